@@ -1,0 +1,14 @@
+# The packages behind these are named in scripts/packages.txt.
+
+find_package(Threads REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Sql Test)
+find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
+find_package(SQLite3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LibUsb REQUIRED IMPORTED_TARGET libusb-1.0)
+
+if(VORSK_BUILD_CHECKS)
+    find_package(GTest REQUIRED)
+    find_package(benchmark REQUIRED)
+    pkg_check_modules(Umockdev REQUIRED IMPORTED_TARGET umockdev-1.0)
+endif()
