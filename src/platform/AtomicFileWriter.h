@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Writes a file so that it appears whole or not at all. The bytes go to a file beside the target, which Commit flushes
+// to the disk and renames; until then, and after any failure, an earlier file of that name is untouched. Destroying
+// the writer without committing discards what was written.
+//
+// The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
+// A symbolic link is followed, a replaced file keeps its permissions, and a write-protected one is refused. A target
+// that cannot be replaced (a pipe, a device) is written directly.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Small writes are buffered and cost a copy; large ones go straight to the file.
+    void Write(const void* data, std::size_t size)
+    {
+        if (size != 0 && size <= kBufferSize - mBuffered) {
+            std::memcpy(mBuffer.get() + mBuffered, data, size);
+            mBuffered += size;
+        } else {
+            WriteBeyondBuffer(static_cast<const char*>(data), size);
+        }
+    }
+    void Write(std::string_view text) { Write(text.data(), text.size()); }
+
+    // True when the file now stands under its name. Call it once.
+    [[nodiscard]] bool Commit();
+
+    bool HasFailed() const { return !mError.empty(); }
+
+    // The system's reason, fit to show to the user, such as "No space left on device".
+    const std::string& GetErrorText() const { return mError; }
+
+private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    void OpenBeside(const std::string& target);
+    void WriteBeyondBuffer(const char* data, std::size_t size);
+    void FlushBuffer();
+    void WriteToFile(const char* data, std::size_t size);
+    void Fail(int errorNumber);
+
+    std::string mTargetPath;
+    std::string mTemporaryPath;
+    std::string mError;
+    int mFile = -1;
+    std::unique_ptr<char[]> mBuffer;
+    std::size_t mBuffered = 0;
+    std::uint64_t mWritten = 0;
+    std::uint64_t mSentToDisk = 0;
+};

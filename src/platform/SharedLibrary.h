@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// A library loaded at run time. It is never unloaded: objects that it made may live until the process ends.
+class SharedLibrary {
+public:
+    // The file-name suffix of libraries on this system, without the dot.
+    static constexpr const char* kSuffix = "so";
+
+    // Resolves every symbol at once, so that a library built for something else fails here and not in the middle of a
+    // capture. Its own symbols stay private to it.
+    explicit SharedLibrary(const std::string& absolutePath);
+
+    bool IsLoaded() const { return mHandle != nullptr; }
+
+    // The system's words for why loading failed.
+    const std::string& GetLastErrorText() const { return mError; }
+
+    // Null when the library does not export `name`. Example: FindFunction<const char*()>("GetAnalyzerName").
+    template <class Function>
+    Function* FindFunction(const char* name) const
+    {
+        return reinterpret_cast<Function*>(FindSymbol(name));
+    }
+
+private:
+    void* FindSymbol(const char* name) const;
+
+    void* mHandle = nullptr;
+    std::string mError;
+};
