@@ -12,3 +12,6 @@ if(VORSK_BUILD_CHECKS)
     find_package(benchmark REQUIRED)
     pkg_check_modules(Umockdev REQUIRED IMPORTED_TARGET umockdev-1.0)
 endif()
+
+# Qt Test would put the checkout's path on every command line, which defeats the compiler cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
