@@ -1,0 +1,78 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+// Walks forward over one channel of a capture. An edge lies at the first sample of the new level.
+//
+// An operation that needs samples which have not arrived yet waits for them. When they never will, or the run is
+// stopped, it unwinds the decoder with an exception that is no std::exception and must not be swallowed.
+class ChannelCursor {
+public:
+    ChannelCursor(const ChannelCursor&) = delete;
+    ChannelCursor& operator=(const ChannelCursor&) = delete;
+
+    std::uint64_t Sample() const { return mSample; }
+    bool IsHigh() const { return mIsHigh; }
+
+    // The sample of the next edge, without moving.
+    std::uint64_t PeekEdge()
+    {
+        while (mEdges.empty())
+            ReadAhead();
+        return mEdges.front();
+    }
+
+    // Whether the next edge lies at or before `sample`, without moving.
+    bool ChangesBy(std::uint64_t sample)
+    {
+        while (mEdges.empty() && sample >= mReadEnd)
+            ReadAhead();
+        return !mEdges.empty() && mEdges.front() <= sample;
+    }
+
+    void StepToEdge()
+    {
+        mSample = PeekEdge();
+        mIsHigh = !mIsHigh;
+        mEdges = mEdges.subspan(1);
+    }
+
+    // Moves to `sample` and returns the level there. A sample that lies behind leaves the cursor where it is.
+    bool StepTo(std::uint64_t sample)
+    {
+        while (ChangesBy(sample))
+            StepToEdge();
+        mSample = std::max(mSample, sample);
+        return mIsHigh;
+    }
+
+    // The sample of the next edge on either of two channels, without moving. Unlike two calls of PeekEdge, it neither
+    // waits for a silent channel nor gives up when only one of them has no edge left.
+    friend std::uint64_t PeekEitherEdge(ChannelCursor& one, ChannelCursor& other)
+    {
+        for (;;) {
+            ChannelCursor& nearer = one.SteadyUntil() <= other.SteadyUntil() ? one : other;
+            if (!nearer.mEdges.empty())
+                return nearer.mEdges.front();
+            nearer.ReadAhead();
+        }
+    }
+
+protected:
+    ChannelCursor() = default;
+    ~ChannelCursor() = default;
+
+    // Called when mEdges is used up: refills it, or at least moves mReadEnd on. Edges are handed over in batches so
+    // that the steps above stay inline.
+    virtual void ReadAhead() = 0;
+
+    std::uint64_t mSample = 0;
+    bool mIsHigh = false;
+    std::span<const std::uint64_t> mEdges; // Every edge after mSample and before mReadEnd.
+    std::uint64_t mReadEnd = 0;
+
+private:
+    std::uint64_t SteadyUntil() const { return mEdges.empty() ? mReadEnd : mEdges.front(); }
+};
