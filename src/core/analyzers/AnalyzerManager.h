@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Analyzer;
+
+// Finds the analyzer plug-ins and is the only place where analyzers are made. Each analyzer goes back to the library
+// that made it when its last reference is released; libraries are never unloaded. GUI thread only.
+class AnalyzerManager {
+public:
+    // Receives the whole text of a warning for the user.
+    using WarningHandler = std::function<void(const std::string& text)>;
+
+    // The process-wide manager. Its first use scans the installed and the developer's analyzer folder.
+    static AnalyzerManager& Instance();
+    // Who is told when a library in the developer's folder is no plug-in. Set it before the first use of Instance.
+    static void SetWarningHandler(WarningHandler handler);
+
+    // The developer's folder is passed over unless it is absolute and exists. Its plug-ins replace installed ones of
+    // the same name.
+    AnalyzerManager(const std::filesystem::path& installedFolder, const std::filesystem::path& developerFolder,
+                    const WarningHandler& warn);
+
+    // In the order of registration; a name that was registered twice is listed twice.
+    std::vector<std::string> GetAnalyzerNames() const { return mNames; }
+
+    // An analyzer with default settings. The name must be a registered one.
+    std::shared_ptr<Analyzer> Create(const std::string& name) const;
+    // An analyzer of the same plug-in with the same settings, and without results.
+    std::shared_ptr<Analyzer> CloneAnalyzer(const std::shared_ptr<Analyzer>& source) const;
+
+private:
+    struct AnalyzerPlugin {
+        Analyzer* (*mCreateAnalyzer)() = nullptr;
+        void (*mDestroyAnalyzer)(Analyzer*) = nullptr;
+    };
+
+    void LoadAnalyzersAtPath(const std::filesystem::path& folder, const WarningHandler& warn);
+    void LoadPlugin(const std::filesystem::path& file, const WarningHandler& warn);
+
+    std::map<std::string, AnalyzerPlugin> mPlugins;
+    std::vector<std::string> mNames;
+};
