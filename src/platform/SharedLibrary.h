@@ -5,9 +5,6 @@
 // A library loaded at run time. It is never unloaded: objects that it made may live until the process ends.
 class SharedLibrary {
 public:
-    // The file-name suffix of libraries on this system, without the dot.
-    static constexpr const char* kSuffix = "so";
-
     // Resolves every symbol at once, so that a library built for something else fails here and not in the middle of a
     // capture. Its own symbols stay private to it.
     explicit SharedLibrary(const std::string& absolutePath);

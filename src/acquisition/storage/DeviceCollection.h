@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acquisition/storage/PackingType.h"
 #include "foundation/DeviceId.h"
+#include "foundation/PackingType.h"
 
 #include <vorsk/Channel.h>
 

@@ -3,9 +3,9 @@
 #include "acquisition/storage/BitCollection.h"
 #include "acquisition/storage/ConditionManagerImplementation.h"
 #include "acquisition/storage/DeviceCollection.h"
-#include "acquisition/storage/PackingType.h"
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "foundation/DeviceId.h"
+#include "foundation/PackingType.h"
 
 #include <vorsk/Channel.h>
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <mutex>
+
+class FileClaim;
+
+// Where everything lives. With an "Analyzers" folder beside the program it is an installation, and the per-user folders
+// are made on first use; without one it is a development tree, whose folders lie two levels above the program.
+// A folder that cannot be found or made is fatal.
+class Environment {
+public:
+    static Environment& Instance();
+    // No reference from Instance may be in use. A later Instance makes a new one.
+    static void DeleteInstance();
+
+    Environment(const QDir& executableFolder, const QDir& applicationDataFolder);
+    ~Environment();
+
+    QDir GetExecutablePath() const { return QDir(mExecutablePath); }
+    QDir GetResourcePath() const;
+    QDir GetSavedDataPath() const { return QDir(mSavedDataPath); }
+    QDir GetErrorsPath() const { return QDir(mErrorsPath); }
+    QDir GetSystemErrorsPath() const { return GetErrorsPath(); }
+    QDir GetAnalyzerPath() const { return QDir(mAnalyzerPath); }
+    QDir GetUploadPath() const { return QDir(); }
+    QDir GetDesktopPath() const;
+
+    // The search database of this run, emptied by the first call. It is "SearchDB.db" unless another running copy of
+    // the program uses that; then it is the first free one of "SearchDB-2.db", "SearchDB-3.db" and so on.
+    QFileInfo GetSearchDBPath();
+
+    // Fatal when the pictures were not built in. Only the program checks this: the libraries run without them.
+    void RequireResources() const;
+
+private:
+    void UseDevelopmentLayout();
+    void UseReleaseLayout(const QDir& applicationDataFolder);
+
+    // Absolute paths, not QDir: its copies share a cache that threads would race on.
+    QString mExecutablePath;
+    QString mSavedDataPath;
+    QString mErrorsPath;
+    QString mAnalyzerPath;
+    QString mDatabasesPath;
+
+    std::mutex mSearchDBMutex;
+    QString mSearchDBPath;
+    std::unique_ptr<FileClaim> mSearchDBClaim;
+};
