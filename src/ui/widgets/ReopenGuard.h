@@ -6,11 +6,11 @@
 // only a button that is not the anchor needs this.
 class ReopenGuard {
 public:
-    void PopupClosed() { mQuietUntil.setRemainingTime(QuietMilliseconds, Qt::PreciseTimer); }
+    void PopupClosed() { mQuietUntil.setRemainingTime(kQuietMilliseconds, Qt::PreciseTimer); }
     bool MayOpen() const { return mQuietUntil.hasExpired(); }
 
 private:
-    static constexpr int QuietMilliseconds = 50;
+    static constexpr int kQuietMilliseconds = 50;
 
     QDeadlineTimer mQuietUntil;
 };

@@ -4,6 +4,9 @@
 #include <QPalette>
 #include <QRegion>
 
+#include <functional>
+
+class QPainter;
 class QWidget;
 
 // The point size of a font that is that many pixels high at 96 dots per inch, rounded down.
@@ -16,8 +19,9 @@ QFont MakeFont(const QString& family, int pixelSize, QFont::Style style = QFont:
 // Gives one role of the widget's palette the colour, whether the widget is active, inactive or disabled.
 void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
 
-// The pixels of a rounded rectangle. As the mask of a translucent window it keeps the corners from turning black on a
-// desktop that has no compositor.
+// Masks for translucent windows, whose unpainted parts turn black on a desktop that has no compositor: the pixels that
+// the painting at least half covers, and those of a rounded rectangle.
+QRegion PaintedRegion(QSize size, const std::function<void(QPainter&)>& paint);
 QRegion RoundedRegion(const QRect& rect, int radius);
 
 // Where the widget is on the desktop.

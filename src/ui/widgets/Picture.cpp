@@ -1,0 +1,85 @@
+#include "ui/widgets/Picture.h"
+
+#include "art/Resources.h"
+#include "foundation/VorskDebug.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPainter>
+
+namespace {
+
+// Pixmaps must go before the application does.
+QHash<QString, Picture>& Cache()
+{
+    static QHash<QString, Picture> cache;
+    if (cache.isEmpty())
+        qAddPostRoutine([] { cache.clear(); });
+    return cache;
+}
+
+} // namespace
+
+Picture::Picture(const QString& path) : Picture(Optional(path))
+{
+    VORSK_CHECK(!IsNull(), "File does not exist: %s", qUtf8Printable(ResourcePath(path)));
+}
+
+Picture Picture::Optional(const QString& path)
+{
+    QHash<QString, Picture>& cache = Cache();
+    if (const auto found = cache.constFind(path); found != cache.cend())
+        return *found;
+
+    Picture picture;
+    if (const QString file = ResourcePath(path); file.endsWith(".png") && picture.mNormal.load(file)) {
+        picture.mDouble.load(file.chopped(4) + "@2x.png");
+        picture.mDouble.setDevicePixelRatio(2);
+    }
+    return *cache.insert(path, picture);
+}
+
+QString Picture::ResourcePath(const QString& path)
+{
+    RegisterResources();
+    return ":/Resources/Art/" + path;
+}
+
+void Picture::Draw(QPainter& painter, int x, int y) const
+{
+    DrawScaled(painter, QRect({x, y}, Size()));
+}
+
+void Picture::DrawCentered(QPainter& painter, const QRect& area) const
+{
+    Draw(painter, area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
+}
+
+void Picture::DrawScaled(QPainter& painter, const QRect& area) const
+{
+    if (IsNull() || area.isEmpty())
+        return;
+    // At a scale factor such as 1.5 no variant fits exactly, and dropping pixels would break thin lines.
+    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap& pixmap = PixmapFor(painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          painter.device()->devicePixelRatio() != pixmap.devicePixelRatio());
+    painter.drawPixmap(area, pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
+}
+
+void Picture::DrawTiled(QPainter& painter, const QRect& area) const
+{
+    if (!IsNull() && !area.isEmpty())
+        painter.drawTiledPixmap(area, PixmapFor(painter));
+}
+
+const QPixmap& Picture::Pixmap(qreal devicePixelRatio) const
+{
+    return devicePixelRatio > 1 ? mDouble : mNormal;
+}
+
+const QPixmap& Picture::PixmapFor(const QPainter& painter) const
+{
+    return Pixmap(painter.device()->devicePixelRatio());
+}
