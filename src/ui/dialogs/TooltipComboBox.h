@@ -22,7 +22,7 @@ public:
     void SetCurrentItem(const QVariant& value);
 
 private:
-    int IndexOfExisting(const QVariant& value) const;
+    int IndexOf(const QVariant& value) const;
     void highlightedSlot(int index);
 
     std::map<int, QString> mToolTips;

@@ -30,5 +30,6 @@ protected:
 
 private:
     bool Owns(const QWidget* widget) const;
-    bool FilterOutsideEvent(QEvent* event);
+    bool MovesAnchor(const QWidget* widget) const;
+    bool FilterPress(QPoint globalPosition);
 };

@@ -50,6 +50,7 @@ protected:
 
 private:
     void UpdateElidedText();
+    void PlaceEditor();
 
     VorskStylableLabel* mLabel;
     QLineEdit* mEditor = nullptr;

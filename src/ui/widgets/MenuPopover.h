@@ -37,6 +37,7 @@ public:
     void SetSpacing(int spacing);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -57,15 +57,7 @@ void Picture::DrawCentered(QPainter& painter, const QRect& area) const
 
 void Picture::DrawScaled(QPainter& painter, const QRect& area) const
 {
-    if (IsNull() || area.isEmpty())
-        return;
-    // At a scale factor such as 1.5 no variant fits exactly, and dropping pixels would break thin lines.
-    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap& pixmap = PixmapFor(painter);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          painter.device()->devicePixelRatio() != pixmap.devicePixelRatio());
-    painter.drawPixmap(area, pixmap);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
+    DrawArt(painter, PixmapFor(painter), area);
 }
 
 void Picture::DrawTiled(QPainter& painter, const QRect& area) const
@@ -82,4 +74,15 @@ const QPixmap& Picture::Pixmap(qreal devicePixelRatio) const
 const QPixmap& Picture::PixmapFor(const QPainter& painter) const
 {
     return Pixmap(painter.device()->devicePixelRatio());
+}
+
+void DrawArt(QPainter& painter, const QPixmap& pixmap, const QRect& area)
+{
+    if (pixmap.isNull() || area.isEmpty())
+        return;
+    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          painter.device()->devicePixelRatio() != pixmap.devicePixelRatio());
+    painter.drawPixmap(area, pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
 }

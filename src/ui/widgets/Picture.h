@@ -44,3 +44,7 @@ private:
     QPixmap mNormal;
     QPixmap mDouble;
 };
+
+// Draws a pixmap that was made from pictures. At a scale factor such as 1.5, which no variant fits, it is resampled
+// smoothly, because dropping pixels would break thin lines.
+void DrawArt(QPainter& painter, const QPixmap& pixmap, const QRect& area);

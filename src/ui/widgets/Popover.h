@@ -35,6 +35,7 @@ protected:
 
 private:
     void ApplyMargins();
+    void DrawFrame(QPainter& painter) const;
 
     QVBoxLayout* mContentLayout;
     PinSide mPreferredSide;

@@ -14,6 +14,12 @@ struct PopoverPlacement {
     PinSide side;
 };
 
+// Whether the pop-over stands beside its anchor, rather than above or below it.
+constexpr bool IsSideways(PinSide side)
+{
+    return side == PinSide::Left || side == PinSide::Right;
+}
+
 // The room that the pin takes between the window's edge and the body.
 QMargins PinMargins(PinSide side);
 

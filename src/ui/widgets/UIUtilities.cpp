@@ -1,6 +1,9 @@
 #include "ui/widgets/UIUtilities.h"
 
+#include "ui/widgets/Picture.h"
+
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -52,4 +55,15 @@ QRegion RoundedRegion(const QRect& rect, int radius)
 QRect GlobalRect(const QWidget& widget)
 {
     return {widget.mapToGlobal(QPoint()), widget.size()};
+}
+
+bool IsEscapeEvent(const QEvent& event)
+{
+    return (event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride) &&
+           static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
+
+QString BorderImageRule(const QString& selector, const QString& path)
+{
+    return path.isEmpty() ? QString() : selector + " { border-image: url( " + Picture::ResourcePath(path) + "); }";
 }

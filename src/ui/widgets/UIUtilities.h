@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QEvent;
 class QPainter;
 class QWidget;
 
@@ -26,3 +27,9 @@ QRegion RoundedRegion(const QRect& rect, int radius);
 
 // Where the widget is on the desktop.
 QRect GlobalRect(const QWidget& widget);
+
+// Whether the event is a press of Escape, or Qt asking whether that key is wanted before a shortcut takes it.
+bool IsEscapeEvent(const QEvent& event);
+
+// A style rule that stretches the picture behind whatever the selector names; nothing for an empty path.
+QString BorderImageRule(const QString& selector, const QString& path);

@@ -27,8 +27,8 @@ public:
     void SetDisabledTextColor(const QColor& color) { mDisabledTextColor = color; }
     void SetTextAlignLeft(bool alignLeft) { mAlignLeft = alignLeft; }
 
-    // Draws the icon in the hover text colour while hovered, for an icon that would be lost on the hover slices.
-    void SetIconFollowsHoverColor(bool follows) { mIconFollowsHoverColor = follows; }
+    // Gives the icon the colour of the text while the button is hovered or disabled.
+    void SetIconFollowsTextColor(bool follows) { mIconFollowsTextColor = follows; }
 
     // A selected button stays drawn down.
     void SetSelected(bool selected);
@@ -45,7 +45,7 @@ protected:
 private:
     StretchablePixmap& CurrentSlices();
     const QColor& CurrentTextColor() const;
-    void DrawIcon(QPainter& painter, int top, int height) const;
+    void DrawIcon(QPainter& painter) const;
     void FitToContents();
 
     Qt::Orientation mOrientation;
@@ -61,5 +61,5 @@ private:
     int mMargin = 0;
     bool mSelected = false;
     bool mAlignLeft = false;
-    bool mIconFollowsHoverColor = false;
+    bool mIconFollowsTextColor = false;
 };
