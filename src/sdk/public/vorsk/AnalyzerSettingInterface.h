@@ -28,6 +28,9 @@ public:
     const char* GetTitle() const { return mCaption.mTitle.c_str(); }
     const char* GetToolTip() const { return mCaption.mToolTip.c_str(); }
 
+    // The title as it stands in an error message, which is UTF-8.
+    std::string QuotedTitle() const;
+
 protected:
     explicit AnalyzerSettingInterface(SettingCaption caption);
 
@@ -119,6 +122,13 @@ public:
     AnalyzerInterfaceTypeId GetType() const override;
     double GetNumber() const { return mEdited; }
     void SetNumber(double number);
+
+    // The applied number as the whole number or enumerator that it stands for.
+    template <class Choice>
+    Choice AppliedAs() const
+    {
+        return static_cast<Choice>(static_cast<int>(Applied()));
+    }
 
     std::uint32_t GetListboxNumbersCount() const { return static_cast<std::uint32_t>(mChoices.size()); }
     std::uint32_t GetListboxStringsCount() const { return GetListboxNumbersCount(); }

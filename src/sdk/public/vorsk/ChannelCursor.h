@@ -20,7 +20,7 @@ public:
     std::uint64_t PeekEdge()
     {
         while (mEdges.empty())
-            ReadAhead();
+            ReadAheadOrUnwind();
         return mEdges.front();
     }
 
@@ -28,9 +28,13 @@ public:
     bool ChangesBy(std::uint64_t sample)
     {
         while (mEdges.empty() && sample >= mReadEnd)
-            ReadAhead();
+            ReadAheadOrUnwind();
         return !mEdges.empty() && mEdges.front() <= sample;
     }
+
+    // Whether there is a further edge at all. The one question that the end of the data answers without unwinding,
+    // and that does not count as progress however far it looks.
+    bool HasNextEdge();
 
     void StepToEdge()
     {
@@ -56,7 +60,7 @@ public:
             ChannelCursor& nearer = one.SteadyUntil() <= other.SteadyUntil() ? one : other;
             if (!nearer.mEdges.empty())
                 return nearer.mEdges.front();
-            nearer.ReadAhead();
+            nearer.ReadAheadOrUnwind();
         }
     }
 
@@ -64,9 +68,12 @@ protected:
     ChannelCursor() = default;
     ~ChannelCursor() = default;
 
-    // Called when mEdges is used up: refills it, or at least moves mReadEnd on. Edges are handed over in batches so
-    // that the steps above stay inline.
-    virtual void ReadAhead() = 0;
+    // Called when mEdges is used up: refills it, or at least moves mReadEnd on; false at the end of the data. Edges
+    // are handed over in batches so that the steps above stay inline.
+    virtual bool ReadAhead() = 0;
+
+    // The decoder is done with everything before mReadEnd.
+    virtual void ReportProgress() = 0;
 
     std::uint64_t mSample = 0;
     bool mIsHigh = false;
@@ -74,5 +81,6 @@ protected:
     std::uint64_t mReadEnd = 0;
 
 private:
+    void ReadAheadOrUnwind();
     std::uint64_t SteadyUntil() const { return mEdges.empty() ? mReadEnd : mEdges.front(); }
 };

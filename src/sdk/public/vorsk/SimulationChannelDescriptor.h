@@ -24,8 +24,8 @@ public:
     // The level before the first transition; true is high.
     bool GetInitialBitState() const { return mInitiallyHigh; }
 
-    // The transitions, all published (GetSafeEnd is their number). For the application only. The descriptor never
-    // reads them back, so their reader may free the ones it has played.
+    // The transitions, for the application to read on the thread that simulates. The descriptor never reads them
+    // back, so their reader may free the ones it has played.
     ChunkedArray<std::uint64_t>& GetData() const { return *mTransitions; }
 
 private:

@@ -1,0 +1,230 @@
+#include <vorsk/Analyzer.h>
+
+#include "acquisition/storage/ProgressManager.h"
+#include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
+#include "sdk/PluginGuard.h"
+#include "sdk/run/CaptureFeed.h"
+#include "sdk/run/CaptureRun.h"
+#include "sdk/run/RunStatus.h"
+
+#include <vorsk/AnalyzerResults.h>
+#include <vorsk/AnalyzerSettings.h>
+#include <vorsk/TrafficSimulator.h>
+
+#include <algorithm>
+#include <mutex>
+#include <span>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// An export runs inside the derived class, so it has to end before the destruction starts.
+std::shared_ptr<AnalyzerResults> ShareWithExportGuard(std::unique_ptr<AnalyzerResults> results)
+{
+    return {results.release(), [](AnalyzerResults* last) { std::unique_ptr<AnalyzerResults>(last)->CancelExport(); }};
+}
+
+// Stands in for the results that a plug-in failed to make, since callers count on there being some.
+class NoResults final : public AnalyzerResults {
+public:
+    NoResults() : AnalyzerResults({}, {}) {}
+
+private:
+    std::vector<std::string> BubbleTexts(const Frame&, const Channel&, DisplayBase) const override { return {}; }
+    void Export(ExportJob&) const override { throw std::runtime_error("The analyzer has no results."); }
+};
+
+// Includes the unset channel when a required one has not been chosen.
+std::vector<Channel> ChannelsInUse(const AnalyzerSettings& settings)
+{
+    std::vector<Channel> channels;
+    for (std::uint32_t index = 0; index < settings.GetChannelsCount(); ++index) {
+        std::string label;
+        bool inUse = false;
+        if (const Channel channel = settings.GetChannel(index, label, inUse); inUse)
+            channels.push_back(channel);
+    }
+    return channels;
+}
+
+void DecodeCapture(Analyzer& analyzer, const CaptureBinding& capture, std::uint64_t firstSample,
+                   AnalyzerResults& results, RunStatus& status, std::stop_token stop)
+{
+    SetThreadName(analyzer.Name());
+    CaptureFeed feed(capture, analyzer.AlgorithmId(), status, stop);
+    bool hasBegun = false;
+    std::string failure = GuardPluginCall([&] {
+        hasBegun = feed.Begin(firstSample);
+        if (hasBegun) {
+            CaptureRun run(feed, results);
+            analyzer.Decode(run);
+        }
+    });
+    if (hasBegun && failure.empty() && !stop.stop_requested())
+        feed.ReportAllRead();
+    status.End(std::move(failure));
+}
+
+} // namespace
+
+struct Analyzer::State {
+    std::shared_ptr<const RunStatus> Status() const
+    {
+        const std::lock_guard lock(mRunMutex);
+        return mStatus;
+    }
+
+    std::unique_ptr<AnalyzerSettings> mSettings;
+    CaptureBinding mCapture;
+
+    // Used by the one thread that simulates.
+    std::unique_ptr<TrafficSimulator> mSimulator;
+    std::uint32_t mSimulatedRateHz = 0;
+    bool mSimulationFailed = false;
+
+    mutable std::mutex mRunMutex; // Guards the two pointers, not what they point to.
+    std::shared_ptr<const RunStatus> mStatus = std::make_shared<RunStatus>();
+    std::shared_ptr<AnalyzerResults> mResults;
+
+    std::jthread mWorker; // Last, so that it is joined first.
+};
+
+Analyzer::Analyzer(std::unique_ptr<AnalyzerSettings> settings) : mState(std::make_unique<State>())
+{
+    mState->mSettings = std::move(settings);
+}
+
+Analyzer::~Analyzer() = default;
+
+bool Analyzer::WantsRerun()
+{
+    return false;
+}
+
+// ---- Runs
+
+void Analyzer::Init(DeviceCollection* samples, ConditionManager* conditions, ProgressManager* progress)
+{
+    StopWorkerThread();
+    mState->mCapture = {samples, conditions, progress};
+}
+
+void Analyzer::StartProcessing(std::uint64_t firstSample)
+{
+    VORSK_CHECK(mState->mCapture.mSamples, "an analyzer was started without a capture");
+    if (const auto previous = ShareResults())
+        previous->CancelExport();
+    StopWorkerThread();
+
+    std::unique_ptr<AnalyzerResults> made;
+    std::string failure = GuardPluginCall([&] { made = MakeResults(); });
+    const bool canDecode = made != nullptr;
+    const auto results = ShareWithExportGuard(canDecode ? std::move(made) : std::make_unique<NoResults>());
+    const auto status = std::make_shared<RunStatus>();
+    results->Attach(status);
+    {
+        const std::lock_guard lock(mState->mRunMutex);
+        mState->mResults = results;
+        mState->mStatus = status;
+    }
+
+    if (!canDecode) {
+        status->End(std::move(failure));
+        return;
+    }
+    mState->mWorker = std::jthread([this, firstSample, results, status](std::stop_token stop) {
+        DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
+    });
+}
+
+void Analyzer::SetThreadMustExit()
+{
+    mState->mWorker.request_stop();
+}
+
+void Analyzer::StopWorkerThread()
+{
+    mState->mWorker = {};
+}
+
+double Analyzer::GetAnalyzerProgress() const
+{
+    return mState->Status()->GetProgress();
+}
+
+std::string Analyzer::GetFailure() const
+{
+    return mState->Status()->GetFailure();
+}
+
+std::shared_ptr<AnalyzerResults> Analyzer::ShareResults() const
+{
+    const std::lock_guard lock(mState->mRunMutex);
+    return mState->mResults;
+}
+
+bool Analyzer::GetAnalyzerResults(AnalyzerResults** results) const
+{
+    *results = ShareResults().get();
+    return *results != nullptr;
+}
+
+std::uint64_t Analyzer::AlgorithmId() const
+{
+    return AlgorithmIdOf(this);
+}
+
+// ---- Settings
+
+AnalyzerSettings* Analyzer::GetAnalyzerSettings() const
+{
+    return mState->mSettings.get();
+}
+
+bool Analyzer::IsValid(const Channel* channels, std::uint32_t count) const
+{
+    const std::span offered(channels, count);
+    return std::ranges::all_of(ChannelsInUse(*mState->mSettings), [&](const Channel& needed) {
+        return needed != Channel() &&
+               std::ranges::find(offered, needed.mChannelIndex, &Channel::mChannelIndex) != offered.end();
+    });
+}
+
+bool Analyzer::DoesAnalyzerUseDevice(std::uint64_t deviceId) const
+{
+    return std::ranges::any_of(ChannelsInUse(*mState->mSettings), [&](const Channel& channel) {
+        return channel != Channel() && channel.mDeviceId == deviceId;
+    });
+}
+
+// ---- Simulation
+
+std::unique_ptr<TrafficSimulator> Analyzer::MakeSimulator(std::uint32_t) const
+{
+    return nullptr;
+}
+
+std::uint32_t Analyzer::Simulate(std::uint64_t newestSample, std::uint32_t sampleRateHz,
+                                 std::vector<SimulationChannelDescriptor*>& descriptors)
+{
+    std::unique_ptr<TrafficSimulator>& simulator = mState->mSimulator;
+    const auto extendTraffic = [&] {
+        if (std::exchange(mState->mSimulatedRateHz, sampleRateHz) != sampleRateHz)
+            simulator = MakeSimulator(sampleRateHz);
+        if (simulator)
+            simulator->RunPast(newestSample);
+    };
+    // A simulator that has failed is kept, silent, because the device may still be reading its lines.
+    if (!mState->mSimulationFailed)
+        mState->mSimulationFailed = !GuardPluginCall(extendTraffic).empty();
+
+    descriptors = simulator ? simulator->Descriptors() : std::vector<SimulationChannelDescriptor*>();
+    return static_cast<std::uint32_t>(descriptors.size());
+}
+
+Analyzer2::Analyzer2(std::unique_ptr<AnalyzerSettings> settings) : Analyzer(std::move(settings)) {}
+
+Analyzer2::~Analyzer2() = default;

@@ -1,0 +1,60 @@
+#include "sdk/results/FileExportJob.h"
+
+#include "foundation/ThreadMustExitException.h"
+#include "sdk/run/RunStatus.h"
+
+#include <vorsk/AnalyzerHelpers.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, std::atomic<double>& progress)
+    : mRequest(request), mStop(std::move(stop)), mProgress(progress), mFile(request.mPath)
+{
+    ThrowIfOver();
+}
+
+std::optional<Frame> FileExportJob::NextFrame()
+{
+    const AnalyzerResults& results = mRequest.mResults;
+    for (;;) {
+        ThrowIfOver();
+        // Asked before the frames are counted, so that none can slip in behind the count.
+        const bool runHasEnded = mRequest.mRun.HasEnded();
+        if (mNextFrame < results.GetNumFrames())
+            break;
+        if (runHasEnded)
+            return std::nullopt;
+        mRequest.mRun.WaitForEnd(std::chrono::milliseconds(20), mStop);
+    }
+
+    const double shareOfFrames = static_cast<double>(mNextFrame) / static_cast<double>(results.GetNumFrames());
+    mProgress.store(std::max(mProgress.load(), shareOfFrames * mRequest.mRun.GetProgress()), std::memory_order_relaxed);
+    return results.GetFrame(mNextFrame++);
+}
+
+std::string FileExportJob::TimeOf(std::uint64_t sample) const
+{
+    return AnalyzerHelpers::GetTimeString(sample, mRequest.mRun.GetTriggerSample(), mRequest.mRun.GetSampleRateHz());
+}
+
+void FileExportJob::Write(std::string_view bytes)
+{
+    mFile.Write(bytes);
+    ThrowIfOver();
+}
+
+void FileExportJob::Commit()
+{
+    ThrowIfOver();
+    if (!mFile.Commit())
+        throw std::runtime_error(mFile.GetErrorText());
+}
+
+void FileExportJob::ThrowIfOver() const
+{
+    if (mFile.HasFailed())
+        throw std::runtime_error(mFile.GetErrorText());
+    if (mStop.stop_requested())
+        throw ThreadMustExitException();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/AtomicFileWriter.h"
+#include "sdk/results/ResultsExport.h"
+
+#include <vorsk/ExportJob.h>
+
+#include <atomic>
+#include <stop_token>
+
+// An export on its way into a file. It throws std::runtime_error when the file cannot be written, and
+// ThreadMustExitException when it is cancelled.
+class FileExportJob final : public ExportJob {
+public:
+    FileExportJob(const ExportRequest& request, std::stop_token stop, std::atomic<double>& progress);
+
+    std::uint32_t OptionId() const override { return mRequest.mOptionId; }
+    DisplayBase Base() const override { return mRequest.mBase; }
+    std::optional<Frame> NextFrame() override;
+    std::string TimeOf(std::uint64_t sample) const override;
+    void Write(std::string_view bytes) override;
+
+    // Puts the file in its place.
+    void Commit();
+
+private:
+    void ThrowIfOver() const;
+
+    const ExportRequest& mRequest;
+    const std::stop_token mStop;
+    std::atomic<double>& mProgress;
+    AtomicFileWriter mFile;
+    std::uint64_t mNextFrame = 0;
+};

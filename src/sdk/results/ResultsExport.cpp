@@ -1,0 +1,50 @@
+#include "sdk/results/ResultsExport.h"
+
+#include "foundation/Threads.h"
+#include "sdk/PluginGuard.h"
+#include "sdk/results/FileExportJob.h"
+
+void ResultsExport::Start(ExportRequest request)
+{
+    Cancel();
+    mProgress = 0;
+    SetOutcome(AnalyzerExportState::Running, {});
+    mThread = std::jthread([this, request = std::move(request)](std::stop_token stop) { Run(request, stop); });
+}
+
+void ResultsExport::Cancel()
+{
+    mThread = {};
+}
+
+void ResultsExport::Run(const ExportRequest& request, std::stop_token stop)
+{
+    SetThreadName("AnalyzerExport");
+    bool isWritten = false;
+    const std::string error = GuardPluginCall([&] {
+        FileExportJob job(request, stop, mProgress);
+        request.mWriteContent(job);
+        job.Commit();
+        isWritten = true;
+    });
+
+    if (isWritten)
+        SetOutcome(AnalyzerExportState::Succeeded, {});
+    else
+        SetOutcome(error.empty() ? AnalyzerExportState::Cancelled : AnalyzerExportState::Failed, error);
+    // Last: whoever sees the end asks for the outcome next.
+    mProgress = 1.0;
+}
+
+void ResultsExport::SetOutcome(AnalyzerExportState state, std::string error)
+{
+    const std::lock_guard lock(mErrorMutex);
+    mError = std::move(error);
+    mState = state;
+}
+
+std::string ResultsExport::GetError() const
+{
+    const std::lock_guard lock(mErrorMutex);
+    return mError;
+}

@@ -1,0 +1,19 @@
+#include <vorsk/ChannelCursor.h>
+
+#include "foundation/ThreadMustExitException.h"
+
+bool ChannelCursor::HasNextEdge()
+{
+    while (mEdges.empty()) {
+        if (!ReadAhead())
+            return false;
+    }
+    return true;
+}
+
+void ChannelCursor::ReadAheadOrUnwind()
+{
+    ReportProgress();
+    if (!ReadAhead())
+        throw ThreadMustExitException();
+}

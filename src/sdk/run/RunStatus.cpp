@@ -1,0 +1,38 @@
+#include "sdk/run/RunStatus.h"
+
+#include <algorithm>
+
+void RunStatus::SetTimeBase(std::uint64_t triggerSample, std::uint32_t sampleRateHz)
+{
+    mTriggerSample = triggerSample;
+    mSampleRateHz = sampleRateHz;
+}
+
+void RunStatus::RaiseProgress(double share)
+{
+    // A capture holds a little more than its target, so the share may pass 1 with work still to do. It is pressed into
+    // the last thousandth rather than cut off, because a progress that stands still is taken for a stalled run.
+    constexpr double kLinearUpTo = 0.999;
+    const double progress = share <= 1 ? share * kLinearUpTo : kLinearUpTo + 0.000999 * (1 - 1 / share);
+    mProgress = std::max(mProgress.load(), progress);
+}
+
+void RunStatus::End(std::string failure)
+{
+    const std::lock_guard lock(mMutex);
+    mFailure = std::move(failure);
+    mProgress = 1.0;
+    mEnded.notify_all();
+}
+
+void RunStatus::WaitForEnd(std::chrono::milliseconds limit, std::stop_token stop) const
+{
+    std::unique_lock lock(mMutex);
+    mEnded.wait_for(lock, stop, limit, [this] { return HasEnded(); });
+}
+
+std::string RunStatus::GetFailure() const
+{
+    const std::lock_guard lock(mMutex);
+    return mFailure;
+}

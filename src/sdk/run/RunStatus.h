@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <string>
+
+// What other threads may know of a run. Its worker writes; the analyzer and the export of its results read.
+class RunStatus {
+public:
+    // Set before the first frame is added.
+    void SetTimeBase(std::uint64_t triggerSample, std::uint32_t sampleRateHz);
+    std::uint64_t GetTriggerSample() const { return mTriggerSample; }
+    std::uint32_t GetSampleRateHz() const { return mSampleRateHz; }
+
+    // The progress never falls, and only End takes it to 1.
+    void RaiseProgress(double share);
+    double GetProgress() const { return mProgress; }
+
+    void End(std::string failure);
+    bool HasEnded() const { return mProgress == 1.0; }
+    void WaitForEnd(std::chrono::milliseconds limit, std::stop_token stop) const;
+    std::string GetFailure() const;
+
+private:
+    std::atomic<std::uint64_t> mTriggerSample = 0;
+    std::atomic<std::uint32_t> mSampleRateHz = 0;
+    std::atomic<double> mProgress = 0;
+
+    mutable std::mutex mMutex;
+    mutable std::condition_variable_any mEnded;
+    std::string mFailure;
+};
