@@ -1,0 +1,131 @@
+// The log: formatting lines, and the "Printer" thread that writes them to standard output.
+
+#include "foundation/NumberText.h"
+#include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
+#include "foundation/debug/FunctionName.h"
+#include "foundation/debug/RecentLines.h"
+#include "platform/Console.h"
+#include "platform/crash/LocalTime.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdarg>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+class PrintService {
+public:
+    // Never destroyed: threads may log while the process exits.
+    static PrintService& Instance()
+    {
+        static PrintService& sService = *new PrintService;
+        return sService;
+    }
+
+    void Add(std::string_view line)
+    {
+        const std::scoped_lock lock(mMutex);
+        RecentLines::Instance().Add(line);
+        if (!mStopped)
+            mPending.append(line).push_back('\n');
+        mWake.notify_one();
+    }
+
+    void Start()
+    {
+        const std::scoped_lock lock(mMutex);
+        if (!mThread.joinable() && !mStopped)
+            mThread = std::thread([this] { PrintThread(); });
+    }
+
+    void Stop()
+    {
+        std::unique_lock lock(mMutex);
+        mStopped = true;
+        mWake.notify_all();
+        std::thread thread = std::move(mThread);
+        lock.unlock();
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    void PrintThread()
+    {
+        SetThreadName("Printer");
+        while (!mStopped)
+            WriteOut(WaitForLines());
+    }
+
+    std::string WaitForLines()
+    {
+        std::unique_lock lock(mMutex);
+        mWake.wait(lock, [this] { return mStopped || !mPending.empty(); });
+        return std::exchange(mPending, {});
+    }
+
+    // Holds no lock and keeps looking at the stop flag, so a blocked console holds up neither a caller nor the exit.
+    void WriteOut(std::string_view text)
+    {
+        constexpr std::chrono::milliseconds kPatience(100);
+        while (!text.empty() && !mStopped)
+            text.remove_prefix(Platform::WriteToConsole(Platform::ConsoleStream::Output, text, kPatience));
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::string mPending;
+    std::thread mThread;
+    std::atomic<bool> mStopped = false;
+};
+
+} // namespace
+
+void VorskDebug::Print(const char* file, std::uint32_t line, const char* function, const char* format, ...) noexcept
+{
+    try {
+        std::va_list arguments;
+        va_start(arguments, format);
+        const std::string message = FormatTextV(format, arguments);
+        va_end(arguments);
+        AddMessage(FormatLine(std::string_view(message).substr(0, kMaxMessageLength), file, ShortFunctionName(function),
+                              std::to_string(line)));
+    } catch (...) {
+        VORSK_FATAL("");
+    }
+}
+
+std::string VorskDebug::FormatLine(std::string_view message, std::string_view file, std::string_view function,
+                                   std::string_view line)
+{
+    return std::string(message)
+        .append("  [ ")
+        .append(file)
+        .append("; ")
+        .append(function)
+        .append("; ")
+        .append(line)
+        .append(" ]");
+}
+
+void VorskDebug::AddMessage(std::string text)
+{
+    // Keeps the names of reports right when the clocks change during a long run.
+    Platform::RememberTimeZone();
+    PrintService::Instance().Add(text);
+}
+
+void VorskDebug::StartPrintService()
+{
+    Platform::IgnoreWriteSignals();
+    PrintService::Instance().Start();
+}
+
+void VorskDebug::StopPrintService()
+{
+    PrintService::Instance().Stop();
+}

@@ -1,0 +1,18 @@
+#include "foundation/settings/DisplaySettings.h"
+
+#include "foundation/settings/Settings.h"
+#include "platform/SystemInfo.h"
+
+DisplaySettings& DisplaySettings::Instance()
+{
+    static DisplaySettings sInstance;
+    return sInstance;
+}
+
+DisplaySettings::DisplaySettings() : mSupportsGlass(Platform::SupportsGlass()) {}
+
+void DisplaySettings::UpdateFromSettings()
+{
+    mDisplayMode =
+        mSupportsGlass && Settings::GetInstance().GetUseAeroGlass() ? DisplayMode::Glass : DisplayMode::Plain;
+}

@@ -1,0 +1,92 @@
+// Loading and saving settings.xml. Boost's archive headers are slow to compile, so only this file has them.
+
+#include "foundation/VorskDebug.h"
+#include "foundation/serialization/XmlInputArchive.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/settings/StoredSettings.h"
+#include "platform/AtomicFileWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/set.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kTopElement = "Settings";
+constexpr qint64 kMaxFileSize = 64 << 20;
+
+std::string ToXml(const StoredSettings& settings)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    {
+        // It writes the closing tag as it is destroyed.
+        boost::archive::xml_oarchive archive(text);
+        Store(archive, kTopElement, settings);
+    }
+    return std::move(text).str();
+}
+
+// False when the text is not whole; `settings` then holds what came before the damage.
+bool FromXml(std::string_view text, StoredSettings& settings)
+{
+    try {
+        XmlInputArchive archive(text);
+        Store(archive, kTopElement, settings);
+        archive.Finish();
+        return true;
+    } catch (const XmlError& error) {
+        if (!text.empty())
+            VORSK_LOG("The settings file is damaged: %s", error.what());
+        return false;
+    }
+}
+
+std::string ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(std::min(file.size(), kMaxFileSize)).toStdString();
+}
+
+} // namespace
+
+void Settings::Load()
+{
+    const std::string text = ReadFile(mFilePath);
+
+    std::unique_lock lock(mMutex);
+    const bool whole = FromXml(text, *mStored);
+    const std::string asRead = ToXml(*mStored);
+    mStored->Repair();
+    const bool sound = whole && ToXml(*mStored) == asRead;
+    lock.unlock();
+
+    if (!sound)
+        Save();
+}
+
+bool Settings::Save()
+{
+    const std::scoped_lock fileLock(mFileMutex);
+    std::unique_lock lock(mMutex);
+    const std::string text = ToXml(*mStored);
+    lock.unlock();
+
+    AtomicFileWriter file(mFilePath);
+    file.Write(text);
+    if (file.Commit())
+        return true;
+    VORSK_LOG("Unable to save the settings to %s: %s", mFilePath.c_str(), file.GetErrorText().c_str());
+    return false;
+}

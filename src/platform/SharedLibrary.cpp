@@ -1,0 +1,15 @@
+#include "platform/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+SharedLibrary::SharedLibrary(const std::string& absolutePath)
+    : mHandle(dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL))
+{
+    if (const char* error = mHandle ? nullptr : dlerror())
+        mError = error;
+}
+
+void* SharedLibrary::FindSymbol(const char* name) const
+{
+    return mHandle ? dlsym(mHandle, name) : nullptr;
+}
