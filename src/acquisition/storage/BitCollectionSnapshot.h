@@ -41,7 +41,7 @@ struct BitCollectionSnapshot {
 
     // The position of a sample, which must be readable.
     FindResults GetSample(std::uint64_t sample) const;
-    // The same from an earlier position: the cost follows the distance, not the size of the capture.
+    // The same from a known position, which shortens the search when the way leads forward.
     void MoveToSample(FindResults& position, std::uint64_t sample) const;
     // To the first sample of the next run. False, and no move, in the last run.
     bool MoveToNextRun(FindResults& position) const;
@@ -67,10 +67,8 @@ struct BitCollectionSnapshot {
     }
 
 private:
-    void CheckReadable(std::uint64_t sample) const;
-    void SearchFrom(FindResults& position, std::uint64_t sample) const;
-    void PlaceInEntry(FindResults& position, std::uint64_t entry, std::uint64_t sample) const;
-    void PlaceInAccumulator(FindResults& position, std::uint64_t sample) const;
+    FindResults Search(std::uint64_t firstEntry, std::uint64_t sample) const;
+    std::uint64_t FindIndexMapEntry(std::uint64_t firstEntry, std::uint64_t sample) const;
     void EnterEntry(FindResults& position, std::uint64_t entry) const;
     std::uint64_t EnterRun(FindResults& position) const;
     [[noreturn]] static void FailOnLevelMismatch();
@@ -142,8 +140,10 @@ inline bool BitCollectionSnapshot::MoveToPreviousRun(FindResults& position) cons
 
 inline void BitCollectionSnapshot::MoveToSample(FindResults& position, std::uint64_t sample) const
 {
-    if (sample >= position.mSample && sample < position.mRunEndSample)
+    if (sample < position.mSample)
+        position = GetSample(sample);
+    else if (sample < position.mRunEndSample)
         position.mSample = sample;
     else
-        SearchFrom(position, sample);
+        position = Search(position.mIndexMapPosition, sample);
 }

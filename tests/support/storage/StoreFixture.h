@@ -37,7 +37,7 @@ std::shared_ptr<BitCollection> MakeBitCollection(const Signal& signal, std::uint
 Signal ReadSignal(const BitCollection& collection);
 
 // The raw bytes that a device would send. PackingType::WordPerChannel needs a multiple of 16 samples.
-std::vector<std::uint8_t> PackSamples(const std::vector<Signal>& signals, std::uint64_t sampleCount,
+std::vector<std::uint8_t> PackSamples(const std::vector<Signal>& channelSignals, std::uint64_t sampleCount,
                                       PackingType packingType);
 
 struct StoreOptions {
@@ -62,7 +62,7 @@ struct TestStore {
 };
 
 // A capture that has ended: triggered, its target at the sample count, all processed, every condition notified.
-TestStore MakeFinishedStore(const std::vector<Signal>& signals, std::uint64_t sampleCount,
+TestStore MakeFinishedStore(const std::vector<Signal>& channelSignals, std::uint64_t sampleCount,
                             const StoreOptions& options = {});
 
 // A capture that is about to start, with its worker running. Register any algorithms, call SetCaptureSampleCounts,

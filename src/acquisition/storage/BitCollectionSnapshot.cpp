@@ -1,0 +1,86 @@
+#include "acquisition/storage/BitCollectionSnapshot.h"
+
+#include "foundation/VorskDebug.h"
+
+#include <algorithm>
+#include <cinttypes>
+
+FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample) const
+{
+    return Search(mSampleNumberIndexMap.GetBeginning(), sample);
+}
+
+FindResults BitCollectionSnapshot::Search(std::uint64_t firstEntry, std::uint64_t sample) const
+{
+    VORSK_CHECK(sample >= mBeginningSample && sample < mEndingSample,
+                "Sample is out of range. sample=%" PRIu64 " [ %" PRIu64 ", %" PRIu64 " )", sample, mBeginningSample,
+                mEndingSample);
+    FindResults position{.mSample = sample, .mInitialized = true};
+
+    if (sample >= mAccumulatorSampleNumber) {
+        position.mBit = mBitState;
+        position.mRunStartSample = mAccumulatorSampleNumber;
+        position.mRunEndSample = position.mEntryEndSample = mEndingSample;
+        if (mCurrentType != CompressionType::None) {
+            position.mCompressionType = mCurrentType;
+            position.mIndexMapPosition = mSampleNumberIndexMap.GetEnd() - 1;
+            position.mRunIndex = VisitRuns(mCurrentType, [](const auto& words) { return words.GetEnd() - 1; });
+        }
+        return position;
+    }
+
+    const std::uint64_t entry = FindIndexMapEntry(firstEntry, sample);
+    EnterEntry(position, entry);
+    position.mInStoredRuns = true;
+    VisitRuns(position.mCompressionType, [&](const auto& words) {
+        std::uint64_t start = mSampleNumberIndexMap[entry].mSampleNumber;
+        Run run = DecodeRun(words[position.mRunIndex]);
+        while (start + run.mLength <= sample) {
+            start += run.mLength;
+            run = DecodeRun(words[++position.mRunIndex]);
+        }
+        position.mBit = run.mBit;
+        position.mRunStartSample = start;
+        position.mRunEndSample = start + run.mLength;
+    });
+    return position;
+}
+
+// The last entry at or before the sample, which lies in the stored runs and not before firstEntry.
+//
+// A long capture's index does not fit the processor's caches, so the cost is the number of places looked at. Traffic
+// is mostly even over long stretches, and a few guesses in proportion find the entry however long the index is; when
+// they do not, they have cost little and halving takes over.
+std::uint64_t BitCollectionSnapshot::FindIndexMapEntry(std::uint64_t firstEntry, std::uint64_t sample) const
+{
+    constexpr int kGuesses = 5;
+
+    // The entry lies in [low, high), whose runs cover [lowSample, highSample).
+    std::uint64_t low = firstEntry;
+    std::uint64_t high = mSampleNumberIndexMap.GetEnd();
+    std::uint64_t lowSample = mSampleNumberIndexMap[low].mSampleNumber;
+    std::uint64_t highSample = mAccumulatorSampleNumber;
+
+    for (int probes = 0; high - low > 1; ++probes) {
+        std::uint64_t probe = low + (high - low) / 2;
+        if (probes < kGuesses) {
+            const double share = static_cast<double>(sample - lowSample) / static_cast<double>(highSample - lowSample);
+            probe = std::clamp(low + static_cast<std::uint64_t>(share * static_cast<double>(high - low)), low + 1,
+                               high - 1);
+        }
+        const std::uint64_t probeSample = mSampleNumberIndexMap[probe].mSampleNumber;
+        if (probeSample <= sample) {
+            low = probe;
+            lowSample = probeSample;
+        } else {
+            high = probe;
+            highSample = probeSample;
+        }
+    }
+    return low;
+}
+
+void BitCollectionSnapshot::FailOnLevelMismatch()
+{
+    VORSK_FATAL("the bit state does not match");
+}
