@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class AnalyzerResults;
 class DataFacade;
 class DeviceCollection;
 class ServerSession;
@@ -119,17 +120,23 @@ public:
     void CancelAnalyzerExport(std::uint32_t index) override;
 
 private:
+    std::shared_ptr<ServerSession> FindSession(std::uint32_t sessionId) const;
+    void CloseSession(ServerSession& session);
+    // Stops the device when it has delivered enough, and ends the capture when that is encoded or has failed.
+    void AdvanceCapture(ServerSession& session);
     // Stops the device and every thread of the capture.
     void AbortCapture(ServerSession& session);
 
     const AnalyzerMap& AnalyzersOf(std::uint32_t sessionId) const;
     const AnalyzerMap& ActiveAnalyzers() const { return AnalyzersOf(mActiveSessionId); }
     Analyzer& ActiveAnalyzer(std::uint32_t index) const;
+    std::shared_ptr<AnalyzerResults> ActiveResults(std::uint32_t index) const;
     std::uint32_t InsertAnalyzer(std::uint32_t sessionId, std::shared_ptr<Analyzer> analyzer);
 
     std::shared_ptr<DataFacade> mDataFacade;
     std::vector<std::shared_ptr<ServerSession>> mSessions;
     std::uint32_t mActiveSessionId = 0;
     std::uint32_t mNextSessionId = 1;
+    std::uint32_t mLatestCaptureId = 0;
     AnalyzerMap mPendingAnalyzers;
 };

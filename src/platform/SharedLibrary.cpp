@@ -9,6 +9,13 @@ SharedLibrary::SharedLibrary(const std::string& absolutePath)
         mError = error;
 }
 
+void SharedLibrary::Unload()
+{
+    if (mHandle)
+        dlclose(mHandle);
+    mHandle = nullptr;
+}
+
 void* SharedLibrary::FindSymbol(const char* name) const
 {
     return mHandle ? dlsym(mHandle, name) : nullptr;

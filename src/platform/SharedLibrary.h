@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A library loaded at run time. It is never unloaded: objects that it made may live until the process ends.
+// A library loaded at run time. It outlives this object: what it made may live until the process ends.
 class SharedLibrary {
 public:
     // Resolves every symbol at once, so that a library built for something else fails here and not in the middle of a
@@ -13,6 +13,9 @@ public:
 
     // The system's words for why loading failed.
     const std::string& GetLastErrorText() const { return mError; }
+
+    // Only for a library of which nothing is in use. Harmless when it is not loaded.
+    void Unload();
 
     // Null when the library does not export `name`. Example: FindFunction<const char*()>("GetAnalyzerName").
     template <class Function>

@@ -9,7 +9,7 @@
 #include <vector>
 
 class AnalyzerResults;
-class BitCollection;
+struct OverallProgress;
 
 // The core's half of a capture: its samples, its trigger and its analyzers. Always held by a shared pointer.
 //
@@ -24,8 +24,11 @@ public:
     std::vector<Channel> GetCaptureChannels() const { return mCaptureSettings.mChannels; }
     // Null for a session without samples. The pointer keeps the session alive, whose managers the store uses.
     std::shared_ptr<DeviceCollection> GetDeviceCollection() const;
+    // All zeros for a session without samples.
+    OverallProgress GetOverallProgress() const;
 
-    // Adds the analyzer under the index above the highest in use, without starting it.
+    // Adds the analyzer under the index above the highest in use, without starting it. A session that is read from a
+    // file gets its store first.
     std::uint32_t AddAnalyzer(std::shared_ptr<Analyzer> analyzer);
     // Ends the previous run and withdraws its results; then decodes from the sample, if the capture has the channels.
     void StartAnalyzer(std::uint32_t index, std::uint64_t startSample);

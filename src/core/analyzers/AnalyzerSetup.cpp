@@ -1,0 +1,46 @@
+#include "core/analyzers/AnalyzerSetup.h"
+
+#include "foundation/VorskDebug.h"
+
+#include <vorsk/Analyzer.h>
+#include <vorsk/AnalyzerSettings.h>
+
+#include <algorithm>
+
+AnalyzerSetup AnalyzerSetup::Of(Analyzer& analyzer)
+{
+    AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
+    return {settings.SaveText(), settings.GetUseSystemDisplayBase(), settings.GetAnalyzerDisplayBase()};
+}
+
+void AnalyzerSetup::ApplyTo(Analyzer& analyzer) const
+{
+    AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
+    settings.LoadText(mSettingsText.c_str());
+    settings.SetUseSystemDisplayBase(mUseSystemDisplayBase);
+    if (IsValid(mDisplayBase))
+        settings.SetAnalyzerDisplayBase(mDisplayBase);
+}
+
+bool CanDecode(const Analyzer& analyzer, const std::vector<Channel>& channels)
+{
+    const std::vector<Channel> digital = Channel::FilterChannelType(channels, ChannelDataType::Digital);
+    return !digital.empty() && analyzer.IsValid(digital.data(), static_cast<std::uint32_t>(digital.size()));
+}
+
+void RefreshAnalyzerChannels(Analyzer& analyzer, const std::vector<std::uint32_t>& channelIndexes,
+                             std::uint64_t deviceId)
+{
+    AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
+    for (std::uint32_t position = 0; position < settings.GetSettingsInterfacesCount(); ++position) {
+        AnalyzerSettingInterface* entry = settings.GetSettingsInterface(position);
+        if (entry->GetType() != AnalyzerInterfaceTypeId::Channel)
+            continue;
+        auto& channelEntry = static_cast<AnalyzerSettingInterfaceChannel&>(*entry);
+        const Channel channel = channelEntry.GetChannel();
+        if (channel != Channel() && std::ranges::count(channelIndexes, channel.mChannelIndex) != 0)
+            channelEntry.SetChannel(Channel(deviceId, channel.mChannelIndex));
+    }
+    if (!settings.ApplyInterfaces())
+        VORSK_LOG("%s", settings.GetSaveErrorMessage());
+}
