@@ -14,7 +14,7 @@ void DescribeWindowButtons(Family& art)
 
     // The buttons hang from the top of a taller bar: the glyphs sit low, on the line of the title.
     const auto button = [](QColor ground, Shape glyph) {
-        return Shapes{Box(ground, Clear, kControlRadius, {6, 5, 6, 0}), Within(12, 11, 10, 10, {glyph})};
+        return Shapes{Box(ground, Clear, kControlRadius, {4, 9, 5, 0}), Within(12, 13, 10, 10, {glyph})};
     };
     for (const auto& [state, ground, glyph, closeGround, closeGlyph] : looks) {
         const QString folder = "title_bar/Windows/" + state;

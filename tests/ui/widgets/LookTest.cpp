@@ -1,0 +1,99 @@
+#include "ui/widgets/Look.h"
+
+#include "art/Palette.h"
+#include "support/widgets/WidgetTest.h"
+#include "ui/widgets/PlainText.h"
+#include "ui/widgets/StretchablePixmap.h"
+#include "ui/widgets/UIUtilities.h"
+#include "ui/widgets/VorskStylableLabel.h"
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextDocument>
+
+namespace {
+
+using LookTest = WidgetTest;
+
+QImage Draw(QSize size, int scale, const std::function<void(QPainter&)>& paint)
+{
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+// Qt drops a whole sheet for one mistake in it, so this also shows that every fragment parses.
+TEST_F(LookTest, StyleSheetPaintsTheMainWindowAndQtControls)
+{
+    QWidget window;
+    window.setObjectName("VorskWindow");
+    QLineEdit field(&window);
+    window.resize(300, 200);
+    EXPECT_EQ(Snapshot(window).pixelColor(299, 199), Palette::Panel);
+    EXPECT_EQ(Snapshot(field).pixelColor(20, 0), Palette::Border);
+    EXPECT_EQ(ApplicationIcon().availableSizes().size(), 6);
+}
+
+TEST_F(LookTest, EveryFamilyInUseIsBuiltIn)
+{
+    for (const char* family : {"Roboto Regular", "Lucida Grande", "Proxima Nova", "Tahoma", "Verdana"})
+        EXPECT_EQ(QFontInfo(MakeFont(family, 12)).family(), "Roboto") << family;
+    EXPECT_EQ(QRawFont::fromFont(MakeFont("Roboto Medium", 12)).styleName(), "Medium");
+    EXPECT_EQ(MakeFont("Verdana", 13).pointSize(), 9);
+}
+
+TEST_F(LookTest, PicturesAreSharedAndDrawnFromTheVariantOfTheScale)
+{
+    const Picture check("menu_action/check.png");
+    EXPECT_EQ(check.Pixmap(1).cacheKey(), Picture("menu_action/check.png").Pixmap(1).cacheKey());
+    for (const int scale : {1, 2}) {
+        const QImage file(Picture::ResourcePath(scale == 1 ? "menu_action/check.png" : "menu_action/check@2x.png"));
+        QImage drawn = Draw(check.Size(), scale, [&](QPainter& painter) { check.Draw(painter, 0, 0); });
+        EXPECT_EQ(drawn, file.convertToFormat(drawn.format())) << scale;
+    }
+    EXPECT_TRUE(Picture::Optional("missing.png").IsNull());
+    EXPECT_EXIT(Picture("missing.png"), testing::ExitedWithCode(1), "File does not exist: .*missing.png");
+}
+
+TEST_F(LookTest, StretchingKeepsTheEndsAndRepeatsTheCentre)
+{
+    // A glyph as the centre shows whether it is repeated or scaled.
+    const SlicePaths paths{"controls/normal/radio_on.png", "controls/normal/checked.png",
+                           "controls/normal/unchecked.png"};
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        StretchablePixmap stretchable(paths, orientation);
+        const QPoint step = orientation == Qt::Horizontal ? QPoint(14, 0) : QPoint(0, 14);
+        for (const int scale : {1, 2}) {
+            for (const int tooShort : {30, 5, 0})
+                stretchable.GetPixmap(tooShort, scale);
+            const QImage expected = Draw({56, 56}, scale, [&](QPainter& painter) {
+                int place = 0;
+                for (const QString& path : {paths.left, paths.center, paths.center, paths.right})
+                    Picture(path).Draw(painter, step * place++);
+            });
+            EXPECT_EQ(Draw({56, 56}, scale, [&](QPainter& painter) { stretchable.Draw(painter, {}, 56); }), expected);
+            const qint64 built = stretchable.GetPixmap(56, scale).cacheKey();
+            EXPECT_EQ(stretchable.GetPixmap(56, scale).cacheKey(), built);
+        }
+    }
+}
+
+TEST_F(LookTest, OutsideTextIsNeverMarkup)
+{
+    for (const QString text : {"<b>SDA</b>  &lt;", "a < b & c", "&lt;i>", "<img src=x>\nnext"}) {
+        const QString tip = PlainToolTip(text);
+        QTextDocument shown;
+        Qt::mightBeRichText(tip) ? shown.setHtml(tip) : shown.setPlainText(tip);
+        EXPECT_EQ(shown.toPlainText(), text);
+
+        const VorskStylableLabel label(text);
+        EXPECT_NEAR(label.sizeHint().width(), label.fontMetrics().size(0, text).width(), 2);
+    }
+}
+
+} // namespace
