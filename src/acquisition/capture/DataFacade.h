@@ -1,5 +1,8 @@
 #pragma once
 
+#include "acquisition/devices/DeviceCallbacks.h"
+#include "foundation/DeviceId.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,8 +11,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "foundation/DeviceId.h"
 
 class Capture;
 class DataCollector;
@@ -30,7 +31,7 @@ class DataFacade : public QObject {
     Q_OBJECT
 
 public:
-    enum class DeviceSearch { Usb, DemonstrationOnly };
+    using DeviceSearch = ::DeviceSearch;
 
     // `handShake` is what the receiver of ConnectedDevicesChanged notifies when it has taken the change in.
     explicit DataFacade(std::shared_ptr<DllSafeCondition> handShake);
@@ -50,7 +51,7 @@ public:
     // The id must be that of a demonstration device or of a device seen at some time.
     std::shared_ptr<DeviceConfiguration> GetDeviceConfigurationById(const DeviceId& id) const;
 
-    // The set-up the device samples with, to be changed in place. A device that has gone keeps its last set-up
+    // The set-up chosen for the device, to be changed in place. A device that has gone keeps its last set-up
     // until it is attached again. Null for a device that has not been attached in this run.
     std::shared_ptr<DeviceSettings> GetDeviceSettings(const DeviceId& id) const;
 
@@ -64,8 +65,8 @@ public:
     std::shared_ptr<Vorsk16Device> GetVorsk16DeviceForVoltageChange(const DeviceId& id) const;
 
     // Creates the capture's sample store and starts its analyzers, its trigger and its device. A device that is
-    // gone or does not start shows as the error flag of the capture's progress manager. The capture is held weakly.
-    // The previous capture must have been ended with StopCollection.
+    // gone, fails, or cannot sample as the capture's settings say shows as the error flag of the capture's progress
+    // manager. The capture is held weakly. The previous capture must have been ended with StopCollection.
     void StartCollection(const std::shared_ptr<Capture>& capture);
 
     // Stops the device. On return nothing of the device layer touches the capture or its analyzers any more.
@@ -74,9 +75,6 @@ public:
 
     // Stops the latest capture's store workers, analyzers and trigger. It does not stop the device.
     void StopThreads();
-
-    // Stops the capture's device once, however often it is asked. Also called from the stream thread.
-    void StopDevice(const DeviceId& id);
 
 signals:
     // Emitted on the "USB Connection" thread, which then waits until the hand-shake condition is notified.
@@ -88,11 +86,6 @@ signals:
     void DataCollectorReadySignal();
 
 private:
-    struct AttachedDevice {
-        DeviceId mId;
-        std::shared_ptr<VorskAnalyzerDevice> mDevice;
-    };
-
     // These run on the "USB Connection" thread.
     void OnInitialEnumerationDone();
     void OnConnect(const DeviceId& id, const std::shared_ptr<GenericDevice>& device);
@@ -101,18 +94,23 @@ private:
     static bool GetVorsk16Use5Volts(const DeviceId& id);
     void AddFakeDevices();
     void RemoveFakeDevices();
-    void ReportDevices();
+    void SettleAndReportDevices();
+
+    void StartDevice(const std::shared_ptr<VorskAnalyzerDevice>& device, const Capture& capture);
+    // Stops the capture's device once, whether its stream thread or the GUI asks first.
+    void StopDevice();
 
     std::shared_ptr<VorskAnalyzerDevice> FindDevice(const DeviceId& id) const;
-    std::vector<DeviceId> GetAttachedIds(bool fake) const;
+    std::vector<std::shared_ptr<VorskAnalyzerDevice>> GetDevices() const;
+    std::vector<std::shared_ptr<DeviceConfiguration>> GetConfigurations() const;
 
     const std::shared_ptr<DllSafeCondition> mHandShake;
 
-    // Guards the lists below. Never held while calling out, so any thread may take it at any time.
+    // Guards the lists below. Never held while waiting, so any thread may take it at any time.
     mutable std::mutex mListMutex;
     std::vector<std::shared_ptr<DeviceConfiguration>> mDeviceConfigurations;
-    std::vector<AttachedDevice> mConnectedDevices;
-    std::vector<DeviceId> mConnectedDeviceIds;
+    std::vector<std::shared_ptr<VorskAnalyzerDevice>> mConnectedDevices;
+    std::vector<DeviceId> mConnectedDeviceIds; // as last reported, so never half changed
     std::map<DeviceId, std::shared_ptr<DeviceSettings>> mDeviceSettings;
     bool mEnding = false;
 
@@ -120,9 +118,8 @@ private:
     bool mInitialEnumerationDone = false;
 
     // Used by the GUI thread alone.
-    bool mCollectionActive = false;
     std::weak_ptr<Capture> mCollectingSession;
-    std::shared_ptr<DataCollector> mDataCollector;
+    std::shared_ptr<DataCollector> mDataCollector; // set from the start of a capture to StopCollection
 
     // Serialises the stop that the stream thread asks for with that of the GUI.
     std::mutex mStopMutex;

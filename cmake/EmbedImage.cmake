@@ -1,0 +1,22 @@
+# Turns the image in INPUT into the elements of a C++ array in OUTPUT: a text per line of a firmware, a number per
+# byte of a bitstream. IMAGE is the name of its build option, less the prefix.
+
+if(IMAGE MATCHES "^FIRMWARE")
+    file(STRINGS ${INPUT} lines LENGTH_MINIMUM 1 NO_HEX_CONVERSION)
+    foreach(line IN LISTS lines)
+        set(length_wanted 0)
+        if(line MATCHES "^:([0-9A-Fa-f][0-9A-Fa-f])[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]0[01][0-9A-Fa-f]+$")
+            math(EXPR length_wanted "11 + 2 * 0x${CMAKE_MATCH_1}")
+        endif()
+        string(LENGTH "${line}" length)
+        if(NOT length EQUAL length_wanted)
+            message(FATAL_ERROR "${INPUT}: not an Intel-HEX data or end-of-file record: ${line}")
+        endif()
+        string(APPEND elements "\"${line}\",\n")
+    endforeach()
+else()
+    file(READ ${INPUT} digits HEX)
+    string(REGEX REPLACE "(................................)" "\\1\n" digits "${digits}")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," elements "${digits}")
+endif()
+file(WRITE ${OUTPUT} "${elements}\n")

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "acquisition/devices/usb/UsbDevice.h"
+
+#include <cstdint>
+#include <stop_token>
+
+class UsbConnection;
+
+// One run of a stream, from queueing the first transfer to the last callback.
+struct UsbStream {
+    UsbEndpoint mEndpoint;
+    std::uint32_t mTransferSize = 0;
+    UsbDevice::StreamDataCallback mOnData;
+    UsbDevice::StreamEventCallback mOnStarted;
+    UsbDevice::StreamEventCallback mOnEnded;
+};
+
+// The body of the "Read" or "Write" thread: keeps the pipe busy until `stop` is asked or a transfer fails.
+void RunUsbStream(UsbConnection& connection, const UsbStream& stream, std::stop_token stop);
