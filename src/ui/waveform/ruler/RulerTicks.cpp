@@ -1,0 +1,123 @@
+#include "ui/waveform/ruler/RulerTicks.h"
+
+#include "foundation/VorskDebug.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSmallestPower = -12;
+constexpr int kLargestPower = 9;
+constexpr int kTicksPerMajor = 10;
+
+// Beyond this a double no longer tells neighbouring ticks apart.
+constexpr double kLargestTickNumber = 1e15;
+
+double PowerOfTen(int power)
+{
+    double result = 1;
+    for (int i = 0; i < std::abs(power); ++i)
+        result *= 10;
+    return power < 0 ? 1 / result : result;
+}
+
+QString WithUnit(const QString& number, int unitPower)
+{
+    static constexpr std::array kUnits{u" s", u" ms", u" \u00b5s", u" ns", u" ps"};
+    return number + QString::fromUtf16(kUnits[static_cast<std::size_t>(-unitPower / 3)]);
+}
+
+QString WholeSeconds(std::int64_t steps, int power)
+{
+    return WithUnit(QString::number(steps) + QString(steps == 0 ? 0 : power, u'0'), 0);
+}
+
+// A step of 10^power seconds is 1, 10 or 0.1 of its unit.
+int UnitPowerOf(int power)
+{
+    return -((1 - power) / 3) * 3;
+}
+
+void CheckPower(int power)
+{
+    VORSK_CHECK(power >= kSmallestPower && power <= kLargestPower, "invalid power_of_ten %d", power);
+}
+
+} // namespace
+
+int GetPowerOfTen(double value)
+{
+    double magnitude = std::abs(value);
+    if (magnitude == 0)
+        return 0;
+    int power = 0;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++power;
+    for (; magnitude < 1; magnitude *= 10)
+        --power;
+    return power;
+}
+
+QString GetMajorLabel(std::int64_t tickNumber, int power)
+{
+    CheckPower(power);
+    const bool beforeTrigger = tickNumber < 0;
+    const QString sign = beforeTrigger ? QStringLiteral("- ") : QString();
+    std::int64_t value = std::abs(tickNumber);
+    if (power >= 0)
+        return sign + WholeSeconds(value, power);
+
+    const int smallestUnit = UnitPowerOf(power);
+    if (power > smallestUnit)
+        value *= 10;
+    else if (power < smallestUnit)
+        value /= 10;
+
+    QStringList groups;
+    for (int unit = smallestUnit; unit <= 0; unit += 3) {
+        // A time before the trigger stays in its smallest unit.
+        const bool takesTheRest = unit == 0 || beforeTrigger;
+        groups.prepend(WithUnit(QString::number(takesTheRest ? value : value % 1000), unit));
+        value = takesTheRest ? 0 : value / 1000;
+    }
+    return sign + groups.join(QStringLiteral(" : "));
+}
+
+QString GetMinorLabel(std::int64_t tickNumber, int power)
+{
+    CheckPower(power);
+    const std::int64_t digit = (tickNumber % kTicksPerMajor + kTicksPerMajor) % kTicksPerMajor;
+    if (power >= 0)
+        return u'+' + WholeSeconds(digit, power);
+
+    const int unit = UnitPowerOf(power);
+    if (power < unit)
+        return WithUnit(QStringLiteral("+0.%1").arg(digit), unit);
+    return WithUnit(QStringLiteral("+%1").arg(power > unit ? digit * 10 : digit), unit);
+}
+
+std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth)
+{
+    const double labelSeconds = labelWidth * secondsPerPixel;
+    if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
+        return {};
+    const int power = GetPowerOfTen(labelSeconds) + 1;
+    if (power < kSmallestPower || power > kLargestPower)
+        return {};
+    const double step = PowerOfTen(power);
+    if (!(std::abs(left / step) < kLargestTickNumber && std::abs(right / step) < kLargestTickNumber))
+        return {};
+
+    std::vector<RulerTick> ticks;
+    for (auto number = static_cast<std::int64_t>(left / step); static_cast<double>(number - 1) * step < right;
+         ++number) {
+        const bool major = number % kTicksPerMajor == 0;
+        const auto x = static_cast<int>((static_cast<double>(number) * step - left) / secondsPerPixel);
+        ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
+    }
+    return ticks;
+}

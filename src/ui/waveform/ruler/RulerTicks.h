@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Where the ruler's ticks fall and what they say. Ticks are one step of 10^power seconds apart and are numbered from
+// the trigger, so a label is worked out in whole numbers and is exact however long the capture is.
+
+struct RulerTick {
+    int mX;
+    bool mMajor;
+    QString mText;
+};
+
+// floor(log10 |value|), and 0 for 0. The value is finite.
+int GetPowerOfTen(double value);
+
+// The full time of every tenth tick: "0 s : 1 ms : 200 µs". The power is in -12..9.
+QString GetMajorLabel(std::int64_t tickNumber, int power);
+
+// The offset from the major tick before it: "+3 µs".
+QString GetMinorLabel(std::int64_t tickNumber, int power);
+
+// The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
+// labelled, which a sample rate or zoom from a damaged file can give.
+std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/widgets/Picture.h"
+
+#include <QWidget>
+
+// One tick of the time ruler: a tall line with the full time, or a short line with an offset.
+class TimingArrow : public QWidget {
+    Q_OBJECT
+
+public:
+    TimingArrow(QWidget* parent, const QString& shortTickPath, const QString& tallTickPath, int height);
+
+    // One of the texts is empty. The line falls on the ruler's pixel x.
+    void SetTexts(const QString& majorText, const QString& minorText, int x);
+
+    // The room for the longest text of this tick's kind.
+    int GetTextWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString mMajorText;
+    QString mMinorText;
+    Picture mShortTick;
+    Picture mTallTick;
+    int mHeight;
+    int mMajorTextWidth = 0;
+    int mMinorTextWidth = 0;
+};

@@ -1,0 +1,76 @@
+#include "ui/waveform/ruler/TimingDisplay.h"
+
+#include "ui/waveform/ruler/RulerTicks.h"
+#include "ui/waveform/ruler/TimingArrow.h"
+#include "ui/waveform/view/ViewState.h"
+#include "ui/widgets/Picture.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kRulerHeight = 48;
+
+} // namespace
+
+TimingDisplay::TimingDisplay(QWidget* parent, ViewState* viewState) : QWidget(parent), mViewState(viewState)
+{
+    setMinimumHeight(kRulerHeight);
+    setMouseTracking(true);
+    mLabelWidth = EnsureArrow(0).GetTextWidth();
+    HideArrowsFrom(0);
+}
+
+void TimingDisplay::SetSession(std::shared_ptr<Session> session)
+{
+    mSession = std::move(session);
+    if (!mSession)
+        HideArrowsFrom(0);
+}
+
+void TimingDisplay::ViewStateChanged()
+{
+    if (!mSession)
+        return;
+    double left = 0;
+    double right = 0;
+    double secondsPerPixel = 0;
+    mViewState->GetTimeAtPixel(width(), left, right, secondsPerPixel);
+    UpdateTicks(left, right, secondsPerPixel);
+}
+
+void TimingDisplay::paintEvent(QPaintEvent*)
+{
+    const Picture top("timing_display/top.png");
+    const Picture bottom("timing_display/bottom.png");
+    QPainter painter(this);
+    top.DrawScaled(painter, {0, 0, width(), top.Height()});
+    bottom.DrawScaled(painter, {0, top.Height(), width(), bottom.Height()});
+}
+
+void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixel)
+{
+    // With the whole ruler marked first, Qt need not add up the small areas that each moved tick leaves behind.
+    update();
+    std::size_t used = 0;
+    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth)) {
+        TimingArrow& arrow = EnsureArrow(used++);
+        arrow.SetTexts(tick.mMajor ? tick.mText : QString(), tick.mMajor ? QString() : tick.mText, tick.mX);
+        arrow.show();
+    }
+    HideArrowsFrom(used);
+}
+
+TimingArrow& TimingDisplay::EnsureArrow(std::size_t index)
+{
+    while (mArrows.size() <= index)
+        mArrows.push_back(
+            new TimingArrow(this, "timing_display/arrow3.png", "timing_display/top_arrow.png", kRulerHeight));
+    return *mArrows[index];
+}
+
+void TimingDisplay::HideArrowsFrom(std::size_t index)
+{
+    for (; index < mArrows.size(); ++index)
+        mArrows[index]->hide();
+}
