@@ -82,7 +82,7 @@ std::uint64_t Settings::GetCaptureNumSamples() const
     const std::uint32_t rateHz = LcmWithFactors(mCaptureDigitalSampleRateHz, mCaptureAnalogSampleRateHz, &multiplier);
     if (duration.mRecordingType == RecordingType::ByTime)
         return TruncateToCount(rateHz * (duration.mSampleUnitScale * duration.mSampleTimeSignificand));
-    // Single precision is deliberate: scripts rely on the counts that it gives.
+    // Deliberately in single precision: a count above 2^24 is rounded to the nearest float.
     return TruncateToCount(static_cast<float>(duration.mRecordingSamples) * static_cast<float>(multiplier));
 }
 

@@ -24,33 +24,6 @@ namespace {
 constexpr const char* kTopElement = "Settings";
 constexpr qint64 kMaxFileSize = 64 << 20;
 
-std::string ToXml(const StoredSettings& settings)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    {
-        // It writes the closing tag as it is destroyed.
-        boost::archive::xml_oarchive archive(text);
-        Store(archive, kTopElement, settings);
-    }
-    return std::move(text).str();
-}
-
-// False when the text is not whole; `settings` then holds what came before the damage.
-bool FromXml(std::string_view text, StoredSettings& settings)
-{
-    try {
-        XmlInputArchive archive(text);
-        Store(archive, kTopElement, settings);
-        archive.Finish();
-        return true;
-    } catch (const XmlError& error) {
-        if (!text.empty())
-            VORSK_LOG("The settings file is damaged: %s", error.what());
-        return false;
-    }
-}
-
 std::string ReadFile(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
@@ -61,15 +34,41 @@ std::string ReadFile(const std::string& path)
 
 } // namespace
 
+std::string StoredSettings::ToXml() const
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    {
+        // It writes the closing tag as it is destroyed.
+        boost::archive::xml_oarchive archive(text);
+        Store(archive, kTopElement, *this);
+    }
+    return std::move(text).str();
+}
+
+bool StoredSettings::ReadXml(std::string_view text)
+{
+    try {
+        XmlInputArchive archive(text);
+        Store(archive, kTopElement, *this);
+        archive.Finish();
+        return true;
+    } catch (const XmlError& error) {
+        if (!text.empty())
+            VORSK_LOG("The settings file is damaged: %s", error.what());
+        return false;
+    }
+}
+
 void Settings::Load()
 {
     const std::string text = ReadFile(mFilePath);
 
     std::unique_lock lock(mMutex);
-    const bool whole = FromXml(text, *mStored);
-    const std::string asRead = ToXml(*mStored);
+    const bool whole = mStored->ReadXml(text);
+    const std::string asRead = mStored->ToXml();
     mStored->Repair();
-    const bool sound = whole && ToXml(*mStored) == asRead;
+    const bool sound = whole && mStored->ToXml() == asRead;
     lock.unlock();
 
     if (!sound)
@@ -80,7 +79,7 @@ bool Settings::Save()
 {
     const std::scoped_lock fileLock(mFileMutex);
     std::unique_lock lock(mMutex);
-    const std::string text = ToXml(*mStored);
+    const std::string text = mStored->ToXml();
     lock.unlock();
 
     AtomicFileWriter file(mFilePath);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct StoredSettings {
 
     // Every default, with a new installation id.
     StoredSettings();
+
+    std::string ToXml() const;
+    // False when the text is not whole; what came before the damage has then been taken.
+    bool ReadXml(std::string_view text);
 
     // Replaces whatever a damaged file has left that the program could not work with.
     void Repair();
