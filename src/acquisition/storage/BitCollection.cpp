@@ -38,7 +38,7 @@ std::uint64_t BitCollection::GetEndingSample() const
 
 BitCollection::transition_iterator BitCollection::Find(std::uint64_t sample) const
 {
-    return {ShareSnapshot(), mSampleRateMultiplier, sample / mSampleRateMultiplier};
+    return FindIn(ShareSnapshot(), sample / mSampleRateMultiplier);
 }
 
 BitCollection::transition_iterator BitCollection::FindNearest(std::uint64_t sample) const
@@ -46,7 +46,15 @@ BitCollection::transition_iterator BitCollection::FindNearest(std::uint64_t samp
     auto snapshot = ShareSnapshot();
     const std::uint64_t nearest =
         std::min(std::max(sample / mSampleRateMultiplier, snapshot->mBeginningSample), snapshot->mEndingSample - 1);
-    return {std::move(snapshot), mSampleRateMultiplier, nearest};
+    return FindIn(std::move(snapshot), nearest);
+}
+
+BitCollection::transition_iterator BitCollection::FindIn(std::shared_ptr<const BitCollectionSnapshot> snapshot,
+                                                         std::uint64_t storedSample) const
+{
+    const FindResults position = snapshot->GetSample(storedSample, mEntryHint.load(std::memory_order_relaxed));
+    mEntryHint.store(position.mIndexMapPosition, std::memory_order_relaxed);
+    return {std::move(snapshot), mSampleRateMultiplier, position};
 }
 
 BitCollectionSnapshot BitCollection::GetSnapshot() const

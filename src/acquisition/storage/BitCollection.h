@@ -2,6 +2,7 @@
 
 #include "acquisition/storage/BitCollectionSnapshot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,12 +65,15 @@ public:
 
 private:
     std::shared_ptr<const BitCollectionSnapshot> ShareSnapshot() const;
+    transition_iterator FindIn(std::shared_ptr<const BitCollectionSnapshot> snapshot, std::uint64_t storedSample) const;
     void FreeUnusedMemory();
     void UpdateSnapshot();
 
     mutable std::mutex mSnapshotMutex;
     std::shared_ptr<const BitCollectionSnapshot> mSnapshot;
     std::uint32_t mSampleRateMultiplier = 1;
+    // Where the last Find ended, whoever made it: the next one usually lies a little further on.
+    mutable std::atomic<std::uint64_t> mEntryHint = 0;
 
     std::unique_ptr<RunWriter> mWriter;
     ProgressManager* mProgressManager = nullptr;
@@ -122,7 +126,7 @@ public:
         return *this;
     }
 
-    // Like a new Find among the samples that this iterator can reach, but far cheaper for a short way forward.
+    // Like a new Find among the samples that this iterator can reach, but without a lock.
     void MoveToSample(std::uint64_t sample)
     {
         mAtBeginning = mAtEnd = false;
@@ -133,8 +137,8 @@ private:
     friend class BitCollection;
 
     transition_iterator(std::shared_ptr<const BitCollectionSnapshot> snapshot, std::uint32_t multiplier,
-                        std::uint64_t storedSample)
-        : FindResults(snapshot->GetSample(storedSample)), mSnapshot(std::move(snapshot)), mMultiplier(multiplier)
+                        const FindResults& position)
+        : FindResults(position), mSnapshot(std::move(snapshot)), mMultiplier(multiplier)
     {
     }
 

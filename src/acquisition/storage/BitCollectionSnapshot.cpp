@@ -5,12 +5,23 @@
 #include <algorithm>
 #include <cinttypes>
 
-FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample) const
+namespace {
+
+void Prefetch(const void* address)
 {
-    return Search(mSampleNumberIndexMap.GetBeginning(), sample);
+    __builtin_prefetch(address);
+    // Without a visible effect, GCC drops every call of a function that only prefetches.
+    __asm__ volatile("");
 }
 
-FindResults BitCollectionSnapshot::Search(std::uint64_t firstEntry, std::uint64_t sample) const
+} // namespace
+
+FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample) const
+{
+    return GetSample(sample, mSampleNumberIndexMap.GetBeginning());
+}
+
+FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample, std::uint64_t entryHint) const
 {
     VORSK_CHECK(sample >= mBeginningSample && sample < mEndingSample,
                 "Sample is out of range. sample=%" PRIu64 " [ %" PRIu64 ", %" PRIu64 " )", sample, mBeginningSample,
@@ -29,11 +40,16 @@ FindResults BitCollectionSnapshot::Search(std::uint64_t firstEntry, std::uint64_
         return position;
     }
 
+    const auto& index = mSampleNumberIndexMap;
+    const bool hintHelps =
+        entryHint >= index.GetBeginning() && entryHint < index.GetEnd() && index[entryHint].mSampleNumber <= sample;
+    const std::uint64_t firstEntry = hintHelps ? entryHint : index.GetBeginning();
     const std::uint64_t entry = FindIndexMapEntry(firstEntry, sample);
     EnterEntry(position, entry);
+    PrefetchAhead(firstEntry, position);
     position.mInStoredRuns = true;
     VisitRuns(position.mCompressionType, [&](const auto& words) {
-        std::uint64_t start = mSampleNumberIndexMap[entry].mSampleNumber;
+        std::uint64_t start = index[entry].mSampleNumber;
         Run run = DecodeRun(words[position.mRunIndex]);
         while (start + run.mLength <= sample) {
             start += run.mLength;
@@ -78,6 +94,33 @@ std::uint64_t BitCollectionSnapshot::FindIndexMapEntry(std::uint64_t firstEntry,
         }
     }
     return low;
+}
+
+// Drawing asks for one sample per column, so the next searches will probably go as far again as this one did.
+// Memory takes longer than one search to answer, so this fetches for the search after the next.
+void BitCollectionSnapshot::PrefetchAhead(std::uint64_t fromEntry, const FindResults& position) const
+{
+    constexpr std::uint64_t kEntrySpread = 14;
+    constexpr std::uint64_t kRunSpread = 64;
+    constexpr std::uint64_t kEntriesPerCacheLine = 2;
+    const auto& index = mSampleNumberIndexMap;
+    const std::uint64_t stride = position.mIndexMapPosition - fromEntry;
+    const std::uint64_t expected = position.mIndexMapPosition + 2 * stride;
+    if (stride < kEntrySpread || expected + kEntrySpread >= index.GetEnd())
+        return;
+    for (std::uint64_t entry = expected - kEntrySpread; entry <= expected + kEntrySpread; entry += kEntriesPerCacheLine)
+        Prefetch(&index[entry]);
+
+    if (index[fromEntry].mCompressionType != position.mCompressionType)
+        return;
+    const std::uint64_t expectedRun = position.mRunIndex + 2 * (position.mRunIndex - index[fromEntry].mRunIndex);
+    VisitRuns(position.mCompressionType, [expectedRun](const auto& words) {
+        if (expectedRun >= words.GetBeginning() + kRunSpread && expectedRun + kRunSpread < words.GetEnd()) {
+            Prefetch(&words[expectedRun - kRunSpread]);
+            Prefetch(&words[expectedRun]);
+            Prefetch(&words[expectedRun + kRunSpread]);
+        }
+    });
 }
 
 void BitCollectionSnapshot::FailOnLevelMismatch()

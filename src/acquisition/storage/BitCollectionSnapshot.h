@@ -41,6 +41,8 @@ struct BitCollectionSnapshot {
 
     // The position of a sample, which must be readable.
     FindResults GetSample(std::uint64_t sample) const;
+    // The same, sooner if the sample lies a little way after that index entry. Any number will do as the hint.
+    FindResults GetSample(std::uint64_t sample, std::uint64_t entryHint) const;
     // The same from a known position, which shortens the search when the way leads forward.
     void MoveToSample(FindResults& position, std::uint64_t sample) const;
     // To the first sample of the next run. False, and no move, in the last run.
@@ -67,8 +69,8 @@ struct BitCollectionSnapshot {
     }
 
 private:
-    FindResults Search(std::uint64_t firstEntry, std::uint64_t sample) const;
     std::uint64_t FindIndexMapEntry(std::uint64_t firstEntry, std::uint64_t sample) const;
+    void PrefetchAhead(std::uint64_t fromEntry, const FindResults& position) const;
     void EnterEntry(FindResults& position, std::uint64_t entry) const;
     std::uint64_t EnterRun(FindResults& position) const;
     [[noreturn]] static void FailOnLevelMismatch();
@@ -140,10 +142,8 @@ inline bool BitCollectionSnapshot::MoveToPreviousRun(FindResults& position) cons
 
 inline void BitCollectionSnapshot::MoveToSample(FindResults& position, std::uint64_t sample) const
 {
-    if (sample < position.mSample)
-        position = GetSample(sample);
-    else if (sample < position.mRunEndSample)
+    if (sample >= position.mSample && sample < position.mRunEndSample)
         position.mSample = sample;
     else
-        position = Search(position.mIndexMapPosition, sample);
+        position = GetSample(sample, position.mIndexMapPosition);
 }

@@ -68,7 +68,7 @@ void ProcessedDataCursor::RefreshSnapshot()
         return;
 
     const FindResults old = mFindResults;
-    mFindResults = mSnapshot.GetSample(std::max(old.mSample, mSnapshot.mBeginningSample));
+    mFindResults = BitCollection::GetSample(std::max(old.mSample, mSnapshot.mBeginningSample), mSnapshot);
     // Without a pre-trigger buffer, everything up to the reported end is freed, and the very next sample may be an
     // edge.
     if (old.mInitialized && mFindResults.mSample != old.mSample)
@@ -84,7 +84,10 @@ std::uint64_t ProcessedDataCursor::WaitForNextRightTransition(bool report)
 {
     while (!NextRightTransitionExists(report)) {
     }
-    return mOnUnseenTransition ? mFindResults.mSample : mFindResults.mRunEndSample;
+    std::uint64_t transition = mFindResults.mSample;
+    if (!mOnUnseenTransition)
+        BitCollection::WithoutMovingGetNextRightTransitionIfExists(transition, mFindResults, mSnapshot);
+    return transition;
 }
 
 bool ProcessedDataCursor::MoveRightUntilBitChanges(bool wait, bool report)
@@ -95,8 +98,8 @@ bool ProcessedDataCursor::MoveRightUntilBitChanges(bool wait, bool report)
         else
             RefreshSnapshot();
     }
-    return IsTransitionInSight() &&
-           (std::exchange(mOnUnseenTransition, false) || mSnapshot.MoveToNextRun(mFindResults));
+    return IsTransitionInSight() && (std::exchange(mOnUnseenTransition, false) ||
+                                     BitCollection::MoveRightUntilBitChanges(mFindResults, mSnapshot));
 }
 
 bool ProcessedDataCursor::IsTransitionInSight() const
