@@ -111,7 +111,7 @@ void BitCollection::AddRleData(const std::uint8_t* runBytes, std::uint32_t byteC
     VORSK_CHECK(type == CompressionType::Rle7, "Unsupported compression type AddUncompressedData");
     RunWriter& writer = GetWriter();
     for (const std::uint8_t word : std::span(runBytes, byteCount)) {
-        const Run run = DecodeRun(word);
+        const Run run = DecodeRunWord(word);
         if (run.mLength != 0 && run.mBit != writer.GetLevel())
             writer.AddEdge(writer.GetEndingSample());
         writer.ExtendTo(writer.GetEndingSample() + run.mLength);

@@ -53,7 +53,7 @@ private:
         nextRun = runsEnd;
 
         for (std::uint64_t runIndex = entry.mRunIndex; runIndex < runsEnd; ++runIndex) {
-            const Run run = DecodeRun(words[runIndex]);
+            const Run run = DecodeRunWord(words[runIndex]);
             Require(run.mBit != mLevel, "the bit state does not match");
             Require(run.mLength != 0 && run.mLength <= mSnapshot.mAccumulatorSampleNumber - mSample,
                     "a run has an impossible length");

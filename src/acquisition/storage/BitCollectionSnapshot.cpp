@@ -50,10 +50,10 @@ FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample, std::uint64_t
     position.mInStoredRuns = true;
     VisitRuns(position.mCompressionType, [&](const auto& words) {
         std::uint64_t start = index[entry].mSampleNumber;
-        Run run = DecodeRun(words[position.mRunIndex]);
+        Run run = DecodeRunWord(words[position.mRunIndex]);
         while (start + run.mLength <= sample) {
             start += run.mLength;
-            run = DecodeRun(words[++position.mRunIndex]);
+            run = DecodeRunWord(words[++position.mRunIndex]);
         }
         position.mBit = run.mBit;
         position.mRunStartSample = start;

@@ -65,7 +65,7 @@ struct BitCollectionSnapshot {
 
     Run GetRun(CompressionType type, std::uint64_t index) const
     {
-        return VisitRuns(type, [index](const auto& words) { return DecodeRun(words[index]); });
+        return VisitRuns(type, [index](const auto& words) { return DecodeRunWord(words[index]); });
     }
 
 private:

@@ -21,13 +21,13 @@ struct Run {
 };
 
 template <typename Word>
-constexpr Word EncodeRun(Run run)
+constexpr Word EncodeRunWord(Run run)
 {
     return static_cast<Word>(run.mLength | static_cast<std::uint64_t>(run.mBit) << kRunLevelShift<Word>);
 }
 
 template <typename Word>
-constexpr Run DecodeRun(Word word)
+constexpr Run DecodeRunWord(Word word)
 {
     return {word & kLongestRun<Word>, static_cast<int>(word >> kRunLevelShift<Word>)};
 }

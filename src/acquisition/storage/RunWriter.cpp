@@ -26,7 +26,7 @@ inline void RunWriter::StoreRun(ChunkedArray<Word>& words, CompressionType type,
 {
     if (type != mCurrentType || mRunsInLastEntry == kRunsPerIndexEntry)
         AddIndexEntry(type);
-    const Word word = EncodeRun<Word>({length, mBitState});
+    const Word word = EncodeRunWord<Word>({length, mBitState});
     ++mRunsInLastEntry;
     mAccumulatorSampleNumber += length;
     mBitState ^= 1;
