@@ -89,7 +89,7 @@ double ServerSession::PollAnalyzer(std::uint32_t index, bool& done)
     }
 
     const double progress = std::min(analyzer.GetAnalyzerProgress(), 1.0);
-    done = run->second.HasSettled(progress, AnalyzerRun::Clock::now());
+    done = run->second.HasSettled(progress, AnalyzerRunWatch::Clock::now());
     if (!done || !analyzer.WantsRerun())
         return progress;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "acquisition/capture/Capture.h"
-#include "core/analyzers/AnalyzerRun.h"
+#include "core/analyzers/AnalyzerRunWatch.h"
 
 #include <cstdint>
 #include <map>
@@ -57,5 +57,5 @@ private:
     void EndRun(std::uint32_t index);
 
     // Holds an entry exactly for the analyzers whose results are valid.
-    std::map<std::uint32_t, AnalyzerRun> mAnalyzerRuns;
+    std::map<std::uint32_t, AnalyzerRunWatch> mAnalyzerRuns;
 };

@@ -5,14 +5,14 @@
 #include <optional>
 
 // What a session remembers of an analyzer's latest run, to tell when it has come to rest.
-class AnalyzerRun {
+class AnalyzerRunWatch {
 public:
     using Clock = std::chrono::steady_clock;
 
     // A decoder that waits for an edge which never comes stops short of the end, so standing still counts too.
     static constexpr std::chrono::seconds kStallTime{2};
 
-    explicit AnalyzerRun(std::uint64_t startSample = 0) : mStartSample(startSample) {}
+    explicit AnalyzerRunWatch(std::uint64_t startSample = 0) : mStartSample(startSample) {}
 
     std::uint64_t GetStartSample() const { return mStartSample; }
 

@@ -1,0 +1,86 @@
+#include "core/analyzers/AnalyzerManager.h"
+
+#include "foundation/Environment.h"
+
+#include <vorsk/Analyzer.h>
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <dlfcn.h>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class AnalyzerManagerTest : public testing::Test {
+protected:
+    AnalyzerManagerTest()
+    {
+        fs::create_directory(mInstalled);
+        fs::create_directory(mDeveloper);
+    }
+
+    static fs::path Plugin(const char* file)
+    {
+        return Environment::Instance().GetAnalyzerPath().filesystemAbsolutePath() / file;
+    }
+
+    // A true library that is no plug-in.
+    static fs::path OtherLibrary()
+    {
+        Dl_info library;
+        dladdr(reinterpret_cast<void*>(&std::terminate), &library);
+        return library.dli_fname;
+    }
+
+    AnalyzerManager Scan(const fs::path& developerFolder)
+    {
+        return {mInstalled, developerFolder, [this](const std::string& text) { mWarnings.push_back(text); }};
+    }
+
+    QTemporaryDir mRoot;
+    const fs::path mInstalled = fs::path(mRoot.path().toStdString()) / "installed";
+    const fs::path mDeveloper = fs::path(mRoot.path().toStdString()) / "100%s developer";
+    std::vector<std::string> mWarnings;
+};
+
+TEST_F(AnalyzerManagerTest, LoadsOnlyVisibleFilesWithTheExactSuffix)
+{
+    fs::create_symlink(Plugin("Spi.dll"), mInstalled / "a.b.dll");
+    for (const char* passedOver : {"B.DLL", "c.so", ".hidden.dll", "dll"})
+        fs::create_symlink(Plugin("I2c.dll"), mInstalled / passedOver);
+    fs::create_directory(mInstalled / "folder.dll");
+    std::ofstream(mInstalled / "broken.dll") << "no library";
+    fs::create_symlink(Plugin("I2c.dll"), mDeveloper / "I2c.dll");
+
+    for (const fs::path& unusable : {fs::path(), fs::relative(mDeveloper), mDeveloper / "missing"})
+        EXPECT_THAT(Scan(unusable).GetAnalyzerNames(), ElementsAre("SPI")) << unusable;
+    EXPECT_THAT(mWarnings, IsEmpty());
+}
+
+TEST_F(AnalyzerManagerTest, WarnsTheDeveloperAndLetsTheirPluginReplaceTheInstalledOne)
+{
+    fs::create_symlink(Plugin("Spi.dll"), mInstalled / "Spi.dll");
+    std::ofstream(mDeveloper / "a.dll") << "no library";
+    fs::create_symlink(OtherLibrary(), mDeveloper / "b.dll");
+    fs::copy_file(Plugin("Spi.dll"), mDeveloper / "c.dll");
+
+    const AnalyzerManager manager = Scan(mDeveloper);
+    EXPECT_THAT(manager.GetAnalyzerNames(), ElementsAre("SPI", "SPI"));
+    const std::string folder = mDeveloper.string();
+    EXPECT_THAT(mWarnings,
+                ElementsAre(StartsWith("Unable to 'LoadLibrary' on dll \n\n" + folder + "/a.dll\n\n" + folder),
+                            "Unable to find 'CreateAnalyzer' in dll \n\n" + folder + "/b.dll\n\n"));
+
+    Dl_info origin;
+    ASSERT_NE(dladdr(manager.Create("SPI")->Name(), &origin), 0);
+    EXPECT_EQ(origin.dli_fname, mDeveloper / "c.dll");
+}
+
+} // namespace
