@@ -53,8 +53,8 @@ void SerialDecoder::CheckStopBits(Frame& frame)
     if (!ReadBit()) {
         Mark(mLine.Sample(), MarkerType::ErrorX);
         frame.mFlags |= SerialResults::kFramingError;
-    } else if (mOptions.mStopBits >= 2 && mLine.ChangesBy(MiddleOfNextBit())) {
-        // The cursor stays before this edge, since it starts the next word.
+    } else if (mOptions.mStopBits >= 2 && mLine.ChangesBy(MiddleOfNextBit() - 1)) {
+        // The next word starts before the middle of the second stop bit. The cursor stays put, so as to read it.
         Mark(mLine.PeekEdge(), MarkerType::ErrorX);
         frame.mFlags |= SerialResults::kFramingError;
     }

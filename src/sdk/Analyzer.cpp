@@ -65,7 +65,7 @@ void DecodeCapture(Analyzer& analyzer, const CaptureBinding& capture, std::uint6
     });
     if (hasBegun && failure.empty() && !stop.stop_requested())
         feed.ReportAllRead();
-    status.End(std::move(failure));
+    status.End(stop.stop_requested(), std::move(failure));
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
     }
 
     if (!canDecode) {
-        status->End(std::move(failure));
+        status->End(false, std::move(failure));
         return;
     }
     mState->mWorker = std::jthread([this, firstSample, results, status](std::stop_token stop) {

@@ -201,6 +201,7 @@ void AnalyzerResults::StartExportThread(const std::string& path, DisplayBase bas
 {
     mState->mExport.Start({.mResults = *this,
                            .mRun = *mState->mRun,
+                           .mRunHadEnded = mState->mRun->HasEnded(),
                            .mPath = path,
                            .mBase = base,
                            .mOptionId = optionId,

@@ -47,6 +47,12 @@ void FileExportJob::Write(std::string_view bytes)
 void FileExportJob::Commit()
 {
     ThrowIfOver();
+    // Neither of these files would hold the capture that was asked for, and nothing in them would show it.
+    if (const std::string failure = mRequest.mRun.GetFailure(); !failure.empty())
+        throw std::runtime_error("The capture was not decoded to its end. " + failure);
+    if (mRequest.mRun.WasStopped() && !mRequest.mRunHadEnded)
+        throw ThreadMustExitException();
+
     if (!mFile.Commit())
         throw std::runtime_error(mFile.GetErrorText());
 }

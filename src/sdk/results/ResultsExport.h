@@ -16,6 +16,7 @@ class RunStatus;
 struct ExportRequest {
     const AnalyzerResults& mResults;
     const RunStatus& mRun;
+    bool mRunHadEnded; // When the export was asked for.
     std::string mPath;
     DisplayBase mBase;
     std::uint32_t mOptionId;

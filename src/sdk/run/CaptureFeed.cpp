@@ -46,7 +46,7 @@ bool CaptureFeed::Begin(std::uint64_t wantedFirstSample)
         mFirstSample = std::max(mFirstSample, FindChannel(channel)->GetBeginningSample() / multiplier);
 
     mStatus.SetTimeBase(mCapture.mProgress->GetTriggerSample() / multiplier, SampleRateHz());
-    mReached = mFirstSample;
+    mReached = std::min(mFirstSample, mAnyChannel->GetSnapshot().mEndingSample);
     mCapture.mProgress->ReportAlgorithmProgress(mAlgorithmId, mReached);
     return true;
 }
@@ -99,7 +99,7 @@ void CaptureFeed::ReportReached(std::uint64_t sample)
 
     // The target is asked for each time, since the user may end the capture early.
     const std::uint64_t target = mCapture.mProgress->GetTargetSample() / mAnyChannel->GetSampleRateMultiplier();
-    if (target > mFirstSample)
+    if (target > mFirstSample && sample > mFirstSample)
         mStatus.RaiseProgress(static_cast<double>(sample - mFirstSample) / static_cast<double>(target - mFirstSample));
 }
 

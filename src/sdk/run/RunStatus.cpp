@@ -17,10 +17,11 @@ void RunStatus::RaiseProgress(double share)
     mProgress = std::max(mProgress.load(), progress);
 }
 
-void RunStatus::End(std::string failure)
+void RunStatus::End(bool wasStopped, std::string failure)
 {
     const std::lock_guard lock(mMutex);
     mFailure = std::move(failure);
+    mWasStopped = wasStopped;
     mProgress = 1.0;
     mEnded.notify_all();
 }

@@ -20,15 +20,17 @@ public:
     void RaiseProgress(double share);
     double GetProgress() const { return mProgress; }
 
-    void End(std::string failure);
+    void End(bool wasStopped, std::string failure);
     bool HasEnded() const { return mProgress == 1.0; }
     void WaitForEnd(std::chrono::milliseconds limit, std::stop_token stop) const;
+    bool WasStopped() const { return mWasStopped; }
     std::string GetFailure() const;
 
 private:
     std::atomic<std::uint64_t> mTriggerSample = 0;
     std::atomic<std::uint32_t> mSampleRateHz = 0;
     std::atomic<double> mProgress = 0;
+    std::atomic<bool> mWasStopped = false;
 
     mutable std::mutex mMutex;
     mutable std::condition_variable_any mEnded;

@@ -62,8 +62,8 @@ public:
     // ---- Export (start and cancel belong to the controlling thread)
 
     // Cancels an export in progress and writes the file on a thread of its own. The export follows a run that is still
-    // decoding to its end. The file appears only once it is complete: a failed or cancelled export leaves whatever
-    // was at `path` untouched.
+    // decoding to its end, is cancelled when that run is stopped, and fails when it has failed. The file appears only
+    // once it is complete: a failed or cancelled export leaves whatever was at `path` untouched.
     void StartExportThread(const std::string& path, DisplayBase base, std::uint32_t optionId);
 
     // Exactly 1.0 once the export has ended, however it ended; GetExportState then tells how.

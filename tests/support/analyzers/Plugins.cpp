@@ -1,0 +1,40 @@
+#include "support/analyzers/Plugins.h"
+
+#include "platform/SharedLibrary.h"
+
+#include <vorsk/AnalyzerSettings.h>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+std::string BesideThisProgram(const char* name)
+{
+    return QCoreApplication::applicationDirPath().toStdString() + '/' + name;
+}
+
+} // namespace
+
+std::string TestPluginFolder()
+{
+    return BesideThisProgram("TestAnalyzers");
+}
+
+std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText)
+{
+    const std::string file = '/' + library + ".dll";
+    const bool isTestPlugin = std::filesystem::exists(TestPluginFolder() + file);
+    const SharedLibrary plugin((isTestPlugin ? TestPluginFolder() : BesideThisProgram("Analyzers")) + file);
+    if (!plugin.IsLoaded())
+        throw std::runtime_error(plugin.GetLastErrorText());
+
+    std::shared_ptr<Analyzer> analyzer(plugin.FindFunction<Analyzer*()>("CreateAnalyzer")(),
+                                       plugin.FindFunction<void(Analyzer*)>("DestroyAnalyzer"));
+    if (std::string(plugin.FindFunction<const char*()>("GetAnalyzerName")()) != analyzer->Name())
+        throw std::runtime_error(library + " goes by two names");
+    analyzer->GetAnalyzerSettings()->LoadText(settingsText.c_str());
+    return analyzer;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vorsk/Analyzer.h>
+
+#include <memory>
+#include <string>
+
+// The folder of the test plug-in "Edge Counter", which the program does not scan unless it is made the developer
+// analyzer folder. tests/test_plugin/EdgeCounter.cpp says what its form holds and what it refuses.
+std::string TestPluginFolder();
+
+// An analyzer from the built library of that name ("AsyncSerial", "Spi", "I2c" or "EdgeCounter"), with these saved
+// settings. Channel 3 of a test store is written "3@1".
+std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText = "");
