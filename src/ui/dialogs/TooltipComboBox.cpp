@@ -4,12 +4,15 @@
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/UIUtilities.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 TooltipComboBox::TooltipComboBox(QWidget* parent) : QComboBox(parent)
 {
     setItemDelegate(new QStyledItemDelegate(this)); // the default one ignores the style sheet
+    view()->viewport()->installEventFilter(this);
     connect(this, &QComboBox::highlighted, this, &TooltipComboBox::highlightedSlot);
 }
 
@@ -33,6 +36,15 @@ void TooltipComboBox::SetCurrentItem(const QVariant& value)
 {
     VORSK_CHECK(HasItem(value), "Could not find item");
     setCurrentIndex(IndexOf(value));
+}
+
+// When the mouse rests, the list would put the item's own, empty tip in the place of ours.
+bool TooltipComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QComboBox::eventFilter(watched, event);
+    highlightedSlot(view()->currentIndex().row());
+    return true;
 }
 
 int TooltipComboBox::IndexOf(const QVariant& value) const

@@ -21,6 +21,9 @@ public:
     void RemoveItem(const QVariant& value);
     void SetCurrentItem(const QVariant& value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int IndexOf(const QVariant& value) const;
     void highlightedSlot(int index);

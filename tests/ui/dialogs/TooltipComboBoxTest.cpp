@@ -2,6 +2,8 @@
 
 #include "support/widgets/WidgetTest.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -33,9 +35,17 @@ TEST_F(TooltipComboBoxTest, TheHighlightedItemShowsItsTipAndOneWithoutHidesIt)
 {
     mBox.SetItemToolTip("Why the second", 1);
     ShowAndActivate(mBox);
-    emit mBox.highlighted(1);
+    mBox.showPopup();
+    QAbstractItemView* list = mBox.view();
+    QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(QToolTip::text(), "Why the second");
-    emit mBox.highlighted(2);
+
+    mBox.SetItemToolTip("Still ours while the mouse rests", 1);
+    QHelpEvent rest(QEvent::ToolTip, list->visualRect(list->currentIndex()).center(), {});
+    QCoreApplication::sendEvent(list->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), "Still ours while the mouse rests");
+
+    QTest::keyClick(list, Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60'000));
 }
 
