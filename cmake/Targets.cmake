@@ -56,6 +56,8 @@ function(vorsk_add_library name)
     target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
     if(arg_WIDGETS OR arg_MOC)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        # CMake runs moc again only when a file it already knows changes, so it would overlook a new header.
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     endif()
     if(arg_WIDGETS)
         vorsk_use_header_set(${name} widget_headers)
