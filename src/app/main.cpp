@@ -1,3 +1,4 @@
+#include "app/window/VorskWindow.h"
 #include "foundation/Environment.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
@@ -6,7 +7,15 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QWidget>
+
+namespace {
+int RunMainWindow()
+{
+    VorskWindow window;
+    window.show();
+    return QApplication::exec();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,12 +27,11 @@ int main(int argc, char** argv)
     Environment::Instance().RequireResources();
     QApplication::setWindowIcon(ApplicationIcon());
 
-    const WindowGeometry geometry = Settings::GetInstance().GetWindowGeometry();
-    QWidget window;
-    window.resize(geometry.mWidth, geometry.mHeight);
-    window.show();
+    const int exitCode = RunMainWindow();
 
-    const int exitCode = QApplication::exec();
+    // The window has joined every thread that uses these.
     VorskDebug::StopPrintService();
+    Settings::DeleteInstance();
+    Environment::DeleteInstance();
     return exitCode;
 }

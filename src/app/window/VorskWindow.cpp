@@ -1,0 +1,132 @@
+#include "app/window/VorskWindow.h"
+
+#include "acquisition/storage/DllSafeConditionImplementation.h"
+#include "app/capture_view/PrimaryDisplay.h"
+#include "app/window/BottomBar.h"
+#include "app/window/FrameResizer.h"
+#include "app/window/WindowGeometryKeeper.h"
+#include "app/window/WindowTitle.h"
+#include "core/ApiServer.h"
+#include "core/analyzers/AnalyzerManager.h"
+#include "foundation/MainWindowHolder.h"
+#include "foundation/settings/Settings.h"
+#include "ui/widgets/Look.h"
+#include "ui/widgets/PlainText.h"
+#include "ui/widgets/VorskTitleBar.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kContentMargin = 2;
+
+void CountRun()
+{
+    Settings& settings = Settings::GetInstance();
+    settings.SetRunCount(settings.GetRunCount() + 1);
+    settings.Save();
+}
+
+void WarnAboutPlugin(const std::string& text)
+{
+    ShowPlainMessage(MainWindowHolder::GetMainWindow(), QMessageBox::Warning, "Warning", QString::fromStdString(text));
+}
+} // namespace
+
+VorskWindow::VorskWindow(DataFacade::DeviceSearch search)
+    : QWidget(nullptr, Qt::FramelessWindowHint),
+      mDevicesChangedCondition(std::make_shared<DllSafeConditionImplementation>()),
+      mDataFacade(std::make_shared<DataFacade>(mDevicesChangedCondition)),
+      mApi(std::make_unique<ApiServer>(mDataFacade)), mCaptureSetup(*mApi, *mDataFacade, mSessions)
+{
+    MainWindowHolder::SetMainWindow(this);
+    InstallLook();
+    CreateFrame();
+    CreateShortcuts();
+    CountRun();
+
+    AnalyzerManager::SetWarningHandler(WarnAboutPlugin);
+    mCaptureSetup.LoadCaptureAnalyzersFromSettings();
+    BeginConnect(search);
+}
+
+VorskWindow::~VorskWindow()
+{
+    AbortCapture();
+    mPrimaryDisplay.reset();
+    mDataFacade->EndConnect();
+    mDataFacade->SaveDeviceConfigurations();
+    MainWindowHolder::SetMainWindow(nullptr);
+}
+
+std::string VorskWindow::GetWindowTitle() const
+{
+    return FormatWindowTitle(IsRealDeviceActive(), mSessions.GetShownSession().get());
+}
+
+void VorskWindow::closeEvent(QCloseEvent* event)
+{
+    AbortCapture();
+    if (mSessions.GetCaptureTabSessionId() != 0)
+        mCaptureSetup.CopyAllSettings(0, 0);
+    mCaptureSetup.SaveAnalyzersToSettings();
+    mDataFacade->SaveDeviceConfigurations();
+    event->accept();
+}
+
+// A subclass of QWidget has to ask for the style sheet's background itself.
+void VorskWindow::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void VorskWindow::CreateFrame()
+{
+    setObjectName("VorskWindow");
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+
+    mTitleBar = new VorskTitleBar(this);
+    mContentLayout = new QVBoxLayout;
+    mContentLayout->setContentsMargins(0, kContentMargin, 0, kContentMargin);
+    // Keeps the bars at the window's edges until the capture view is there.
+    mContentLayout->addStretch(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mTitleBar);
+    layout->addLayout(mContentLayout, 1);
+    layout->addWidget(new BottomBar(this));
+
+    new WindowGeometryKeeper(*this);
+    new FrameResizer(*this);
+    UpdateTitle();
+}
+
+void VorskWindow::CreateShortcuts()
+{
+    connect(new QShortcut(Qt::CTRL | Qt::Key_R, this), &QShortcut::activated, this, &VorskWindow::startSlot);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &VorskWindow::escKeySlot);
+}
+
+void VorskWindow::UpdateTitle()
+{
+    const QString title = QString::fromStdString(GetWindowTitle());
+    mTitleBar->SetTitle(title);
+    // For the task bar.
+    setWindowTitle(title);
+}
+
+void VorskWindow::escKeySlot()
+{
+    if (mPrimaryDisplay)
+        mPrimaryDisplay->escSlot();
+}

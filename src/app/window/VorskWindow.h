@@ -1,0 +1,138 @@
+#pragma once
+
+#include "acquisition/capture/DataFacade.h"
+#include "app/window/CaptureSetup.h"
+#include "app/window/ClientSessions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ApiServer;
+class DllSafeConditionImplementation;
+class PrimaryDisplay;
+class ProgressDialog;
+class QVBoxLayout;
+class Session;
+class VorskTitleBar;
+
+// The main window, and the owner of the core. Its constructor is the program's start-up and its destructor the
+// shutdown: afterwards no thread is left that could use Settings or Environment.
+//
+// It only directs: state and rules are in its collaborators. Its operations are defined by topic in the
+// VorskWindow_*.cpp files.
+class VorskWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // ---- Lifecycle: VorskWindow.cpp ----
+
+    explicit VorskWindow(DataFacade::DeviceSearch search = DataFacade::DeviceSearch::Usb);
+    ~VorskWindow() override;
+
+    ApiServer& GetApi() const { return *mApi; }
+    const std::shared_ptr<DataFacade>& GetDataFacade() const { return mDataFacade; }
+    const ClientSessions& GetSessions() const { return mSessions; }
+    CaptureSetup& GetCaptureSetup() { return mCaptureSetup; }
+    // Null until the first devices are reported. Whatever comes from outside must allow for that.
+    PrimaryDisplay* GetPrimaryDisplay() const { return mPrimaryDisplay.get(); }
+
+    std::string GetWindowTitle() const;
+
+    // ---- Devices: VorskWindow_Devices.cpp ----
+
+    // Follows CaptureSetup::ApplyDeviceSettings for another device. A capture in the capture tab moves to its own tab.
+    void ActiveDeviceChanged();
+
+    // ---- Capturing: VorskWindow_Collection.cpp ----
+
+    // Returns whether a capture was started. The request is ignored during a capture, on any tab but the capture tab,
+    // and before there is a device.
+    bool startSlot();
+    bool IsCollecting() const { return mIsCollecting; }
+
+    // ---- Tabs: VorskWindow_Tabs.cpp ----
+
+    // Makes the tab the active one and shows its session. Not during a capture, whose session must stay active.
+    void ShowTab(std::uint32_t tabId);
+    // The same for a new tab, given the client's half of the session that the core made last.
+    void OpenInNewTab(const std::shared_ptr<Session>& session);
+
+signals:
+    // The device of the running capture has gone.
+    void DeviceDisconnectedSignal();
+    // After every report of the devices but the first.
+    void DevicesChangedSiganl();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Lifecycle
+    void CreateFrame();
+    void CreateShortcuts();
+    void UpdateTitle();
+    void escKeySlot();
+
+    // Devices
+    void BeginConnect(DataFacade::DeviceSearch search);
+    void AttachedDevicesChangedSlot();
+    void DeviceMessageSlot(const QString& message);
+    void CheckConnectedDevices() const;
+    bool IsCaptureDeviceConnected() const;
+    bool IsRealDeviceActive() const;
+    void SwitchToFirstDevice();
+    void CreatePrimaryDisplay();
+    void HandleCommandLine();
+
+    // Capturing
+    bool CanStartCapture() const;
+    bool ConfirmSampleRate();
+    void DiscardPreviousCapture();
+    void ShowProgressDialog(const Session& session);
+    void AbortCapture();
+    void CollectionCompeteSlot(bool success);
+    void LowerSampleRateSlot();
+
+    // Tabs
+    void ConnectTabBar();
+    void ActiveTabChangedSlot(std::uint32_t tabId);
+    void TabTextChangedSlot(std::uint32_t tabId, const QString& text);
+    void TabClosedSlot(std::uint32_t tabId);
+    void PinSlot();
+    void CopyTriggerSlot(std::uint32_t sourceId);
+    void CopyMeasurementSlot(std::uint32_t sourceId, std::uint32_t destinationId);
+    void CopyAnalyzersSlot(std::uint32_t sourceId, std::uint32_t destinationId);
+    void CopyChannelsSlot(std::uint32_t sourceId, std::uint32_t destinationId);
+    void CopyAllSettingsSlot(std::uint32_t sourceId, std::uint32_t destinationId);
+    void RefreshTabIfShown(std::uint32_t tabId);
+    // Makes the current tab's session the active one in the core and in the view.
+    void ShowCurrentSession();
+    // The pin, the start button and the title, all of which follow the current tab.
+    void UpdateTabControls();
+    void AddTab(const Session& session);
+    // Gives the capture tab's session a tab of its own, and returns its id.
+    std::uint32_t MoveCaptureToOwnTab();
+    // The session must not be the core's active one.
+    void DeleteSession(std::uint32_t sessionId);
+
+    // Each of these uses the ones above it.
+    std::shared_ptr<DllSafeConditionImplementation> mDevicesChangedCondition;
+    std::shared_ptr<DataFacade> mDataFacade;
+    std::unique_ptr<ApiServer> mApi;
+    ClientSessions mSessions;
+    CaptureSetup mCaptureSetup;
+    std::unique_ptr<PrimaryDisplay> mPrimaryDisplay;
+
+    VorskTitleBar* mTitleBar = nullptr;
+    QVBoxLayout* mContentLayout = nullptr;
+
+    QPointer<ProgressDialog> mProgressDialog;
+    // Set while a start waits for the user's answer about the sample rate.
+    bool mIsStarting = false;
+    bool mIsCollecting = false;
+};

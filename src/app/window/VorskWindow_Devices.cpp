@@ -1,0 +1,125 @@
+#include "app/window/VorskWindow.h"
+
+#include "acquisition/storage/DllSafeConditionImplementation.h"
+#include "app/capture_view/PrimaryDisplay.h"
+#include "app/capture_view/StartButton.h"
+#include "core/ApiServer.h"
+#include "foundation/VorskDebug.h"
+#include "foundation/settings/DeviceConfiguration.h"
+#include "foundation/settings/Settings.h"
+#include "ui/waveform/tabs/TabBar.h"
+#include "ui/widgets/PlainText.h"
+#include "ui/widgets/VorskStylableButton.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+void VorskWindow::BeginConnect(DataFacade::DeviceSearch search)
+{
+    // Both come from the "USB Connection" thread.
+    connect(mDataFacade.get(), &DataFacade::ConnectedDevicesChanged, this, &VorskWindow::AttachedDevicesChangedSlot,
+            Qt::QueuedConnection);
+    connect(mDataFacade.get(), &DataFacade::DeviceMessageSignal, this, &VorskWindow::DeviceMessageSlot,
+            Qt::QueuedConnection);
+    mDataFacade->BeginConnect(search);
+}
+
+void VorskWindow::AttachedDevicesChangedSlot()
+{
+    // The "USB Connection" thread leaves the devices as they are until then.
+    const QScopeGuard handShake([this] { mDevicesChangedCondition->Notify(); });
+
+    CheckConnectedDevices();
+    mDataFacade->SaveDeviceConfigurations();
+
+    if (!mPrimaryDisplay) {
+        VORSK_LOG("First device connected. Creating Primary Display.");
+        mCaptureSetup.ApplyDeviceSettings(IsCaptureDeviceConnected() ? Settings::GetInstance().GetCaptureDeviceId()
+                                                                     : mDataFacade->GetConnectedDeviceIds().front());
+        CreatePrimaryDisplay();
+        ActiveDeviceChanged();
+        HandleCommandLine();
+        return;
+    }
+
+    mPrimaryDisplay->GetTabBar()->HideMenusSlot();
+    if (!IsCaptureDeviceConnected()) {
+        if (mIsCollecting) {
+            VORSK_LOG("Device Removed while mIsCollecting == true. sending disconnected signal to progress dialog.");
+            emit DeviceDisconnectedSignal();
+        } else {
+            VORSK_LOG("Active device removed normally");
+            SwitchToFirstDevice();
+        }
+    }
+    emit DevicesChangedSiganl();
+}
+
+void VorskWindow::DeviceMessageSlot(const QString& message)
+{
+    ShowPlainMessage(this, QMessageBox::Warning, "", message);
+}
+
+void VorskWindow::ActiveDeviceChanged()
+{
+    if (const std::uint32_t sessionId = mSessions.GetCaptureTabSessionId()) {
+        VORSK_LOG("Device change has triggered moving capture tab session %u to new tab.", sessionId);
+        MoveCaptureToOwnTab();
+    } else if (mSessions.IsCaptureTabShown()) {
+        VORSK_LOG("device change has triggered sprucing up the empty capture tab.");
+    }
+
+    mPrimaryDisplay->GetStartButton()->SetText(IsRealDeviceActive() ? "Start" : "Start Simulation");
+    if (mSessions.IsCaptureTabShown())
+        ShowCurrentSession();
+    UpdateTabControls();
+}
+
+void VorskWindow::CheckConnectedDevices() const
+{
+    const std::vector<DeviceId> connected = mDataFacade->GetConnectedDeviceIds();
+    const auto isFake = [this](const DeviceId& id) { return mDataFacade->GetDeviceConfigurationById(id)->IsFake(); };
+    VORSK_CHECK(!connected.empty(), "connected_devices is zero");
+    VORSK_CHECK(std::ranges::all_of(connected, isFake) || std::ranges::none_of(connected, isFake),
+                "we have both real and fake devices");
+}
+
+bool VorskWindow::IsCaptureDeviceConnected() const
+{
+    const std::vector<DeviceId> connected = mDataFacade->GetConnectedDeviceIds();
+    return std::ranges::find(connected, Settings::GetInstance().GetCaptureDeviceId()) != connected.end();
+}
+
+// The id in the settings file can be any number: only a connected device is sure to have a configuration.
+bool VorskWindow::IsRealDeviceActive() const
+{
+    return IsCaptureDeviceConnected() &&
+           !mDataFacade->GetDeviceConfigurationById(Settings::GetInstance().GetCaptureDeviceId())->IsFake();
+}
+
+void VorskWindow::SwitchToFirstDevice()
+{
+    const DeviceId first = mDataFacade->GetConnectedDeviceIds().front();
+    VORSK_LOG("switching to the first device in the list, id: %llu", static_cast<unsigned long long>(first.mDeviceId));
+    mCaptureSetup.ApplyDeviceSettings(first);
+    ActiveDeviceChanged();
+}
+
+void VorskWindow::CreatePrimaryDisplay()
+{
+    mPrimaryDisplay = std::make_unique<PrimaryDisplay>(this, mApi.get());
+    mContentLayout->addWidget(mPrimaryDisplay.get(), 1);
+    mPrimaryDisplay->show();
+
+    connect(mPrimaryDisplay->GetStartButton()->GetMainPart(), &VorskButton::mouseDown, this, &VorskWindow::startSlot);
+    ConnectTabBar();
+}
+
+void VorskWindow::HandleCommandLine()
+{
+    if (QCoreApplication::arguments().contains("-crashnow"))
+        VORSK_FATAL("Crash testing called from the command line");
+}

@@ -1,0 +1,68 @@
+#include "app/window/WindowGeometryKeeper.h"
+
+#include "app/window/FrameGeometry.h"
+#include "foundation/settings/Settings.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr int kSaveDelayMilliseconds = 500;
+
+// The settings file may hold any number, and a QRect adds them up.
+int Bound(int value, int least)
+{
+    return std::clamp(value, least, QWIDGETSIZE_MAX);
+}
+
+QScreen* FindNearestScreen(QPoint point)
+{
+    return std::ranges::min(QGuiApplication::screens(), {}, [point](const QScreen* screen) {
+        const QRect area = screen->geometry();
+        const QPoint nearest(std::clamp(point.x(), area.left(), area.right()),
+                             std::clamp(point.y(), area.top(), area.bottom()));
+        return (point - nearest).manhattanLength();
+    });
+}
+} // namespace
+
+WindowGeometryKeeper::WindowGeometryKeeper(QWidget& window) : QObject(&window), mWindow(window)
+{
+    Restore();
+
+    mSaveTimer.setSingleShot(true);
+    mSaveTimer.setInterval(kSaveDelayMilliseconds);
+    connect(&mSaveTimer, &QTimer::timeout, this, [] { Settings::GetInstance().Save(); });
+    window.installEventFilter(this);
+}
+
+bool WindowGeometryKeeper::eventFilter(QObject*, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+        Remember();
+    return false;
+}
+
+void WindowGeometryKeeper::Restore()
+{
+    const WindowGeometry saved = Settings::GetInstance().GetWindowGeometry();
+    const QRect area(Bound(saved.mX, -QWIDGETSIZE_MAX), Bound(saved.mY, -QWIDGETSIZE_MAX), Bound(saved.mWidth, 1),
+                     Bound(saved.mHeight, 1));
+    mWindow.setGeometry(PlaceOnScreen(area, FindNearestScreen(area.topLeft())->availableGeometry()));
+    if (saved.mMaximized)
+        mWindow.setWindowState(Qt::WindowMaximized);
+}
+
+void WindowGeometryKeeper::Remember()
+{
+    if (mWindow.isMinimized())
+        return;
+    const QRect area = mWindow.geometry();
+    Settings::GetInstance().SetWindowGeometry({area.x(), area.y(), area.width(), area.height(), mWindow.isMaximized()});
+    mSaveTimer.start();
+}

@@ -1,0 +1,122 @@
+#include "ui/waveform/tabs/StandardTab.h"
+
+#include "art/Palette.h"
+#include "ui/widgets/EditableLabel.h"
+#include "ui/widgets/PixmapWidget.h"
+#include "ui/widgets/PlainText.h"
+#include "ui/widgets/VorskBitmapButton.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+
+#include <utility>
+
+namespace {
+constexpr QColor kInactiveNameColor{181, 181, 181};
+constexpr auto kMenuPicture = "buttons/tabs/normal.png";
+constexpr auto kMenuOverPicture = "buttons/tabs/over.png";
+
+QString DescribeDestination(const CopyDestination& destination)
+{
+    const QString name = PlainCaption(destination.mName);
+    return destination.mTabId == kCaptureTabId ? "to " + name : "to tab \"" + name + "\"";
+}
+} // namespace
+
+StandardTab::StandardTab(std::uint32_t tabId, QWidget* parent)
+    : Tab(tabId, LoadLooks("_tab"), parent), mNameLabel(new EditableLabel(this)),
+      mMenuButton(new VorskBitmapButton(this, kMenuPicture, kMenuPicture, kMenuOverPicture, kMenuOverPicture)),
+      mMenu(new QMenu(this))
+{
+    setObjectName(QString("StandardTab%1").arg(tabId));
+
+    mNameLabel->SetFont("Lucida Grande", 12);
+    mNameLabel->SetTextColor(kInactiveNameColor);
+    connect(mNameLabel, &EditableLabel::textChanged, this, &StandardTab::textChangedSignal);
+
+    CreateMenu();
+    CreateLayout();
+}
+
+void StandardTab::SetTabState(bool active)
+{
+    Tab::SetTabState(active);
+    if (!active)
+        mNameLabel->setDisplayModeSlot();
+    mNameLabel->SetTextColor(active ? Palette::OnDarkStrong : kInactiveNameColor);
+    mNameLabel->SetReadOnly(!active);
+}
+
+QString StandardTab::GetText() const
+{
+    return mNameLabel->GetText();
+}
+
+void StandardTab::SetText(const QString& text)
+{
+    mNameLabel->setText(text);
+}
+
+void StandardTab::SetCopyDestinations(std::vector<CopyDestination> destinations)
+{
+    mCopyDestinations = std::move(destinations);
+}
+
+void StandardTab::HideMenuSlot()
+{
+    mMenu->close();
+}
+
+void StandardTab::CreateMenu()
+{
+    mMenu->addAction("Close", this, &StandardTab::closeSignal)->setObjectName("CloseTab");
+    mMenu->addSeparator();
+    QMenu* copy = mMenu->addMenu("Copy");
+    mCopyMenus = {{copy->addMenu("Measurement settings"), &StandardTab::CopyMeasurementSignal},
+                  {copy->addMenu("Analyzers (replace)"), &StandardTab::CopyAnalyzersSignal},
+                  {copy->addMenu("Channel settings"), &StandardTab::CopyChannelsSignal},
+                  {copy->addMenu("All settings"), &StandardTab::CopyAllSettingsSignal}};
+    copy->addSeparator();
+    copy->addAction("Trigger to Capture Tab", this, [this] { emit CopyTriggerSignal(GetTabId()); });
+
+    connect(mMenuButton, &VorskButton::mouseDown, this, &StandardTab::MenuButtonDownSlot);
+    connect(mMenu, &QMenu::aboutToHide, this, &StandardTab::MenuAboutToHideSlot);
+}
+
+void StandardTab::CreateLayout()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(25, 0, 25, 0);
+    row->setSpacing(10);
+    row->addWidget(new PixmapWidget("tabs-win/active/grip.png", this));
+    row->addWidget(mNameLabel, 1, Qt::AlignVCenter);
+    row->addWidget(mMenuButton);
+}
+
+void StandardTab::FillCopyMenu(const CopyMenu& copyMenu)
+{
+    copyMenu.mMenu->clear();
+    for (const CopyDestination& destination : mCopyDestinations) {
+        if (destination.mTabId == GetTabId())
+            continue;
+        copyMenu.mMenu->addAction(
+            DescribeDestination(destination), this,
+            [this, signal = copyMenu.mSignal, id = destination.mTabId] { (this->*signal)(GetTabId(), id); });
+    }
+}
+
+void StandardTab::MenuButtonDownSlot()
+{
+    if (!mReopenGuard.MayOpen())
+        return;
+    for (const CopyMenu& copyMenu : mCopyMenus)
+        FillCopyMenu(copyMenu);
+    mMenuButton->SetForceDown(true);
+    mMenu->popup(mMenuButton->mapToGlobal(QPoint(0, mMenuButton->height())));
+}
+
+void StandardTab::MenuAboutToHideSlot()
+{
+    mMenuButton->SetForceDown(false);
+    mReopenGuard.PopupClosed();
+}
