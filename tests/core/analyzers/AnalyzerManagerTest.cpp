@@ -1,10 +1,9 @@
 #include "core/analyzers/AnalyzerManager.h"
 
 #include "foundation/Environment.h"
+#include "support/platform/ScratchFolder.h"
 
 #include <vorsk/Analyzer.h>
-
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -44,9 +43,8 @@ protected:
         return {mInstalled, developerFolder, [this](const std::string& text) { mWarnings.push_back(text); }};
     }
 
-    QTemporaryDir mRoot;
-    const fs::path mInstalled = fs::path(mRoot.path().toStdString()) / "installed";
-    const fs::path mDeveloper = fs::path(mRoot.path().toStdString()) / "100%s developer";
+    const fs::path mInstalled = ScratchFolder() / "installed";
+    const fs::path mDeveloper = ScratchFolder() / "100%s developer";
     std::vector<std::string> mWarnings;
 };
 

@@ -174,7 +174,7 @@ TEST_F(CaptureLifecycleTest, StepsInRandomOrderLeaveNoThreadBehind)
                                                                       : oneIn(2) ? RisingEdgeOn(channel)
                                                                                  : NeverOn(channel)));
         } else if (action == 0) {
-            ASSERT_TRUE(PollUntil([&] { return mApi.GetDataSourceNewestSample() > 0; }));
+            ASSERT_TRUE(Eventually([&] { return mApi.GetDataSourceNewestSample() > 0; }));
         } else if (action == 2 && isCapturing() && mApi.GetCaptureProgress().mTriggered) {
             mApi.StopCapture();
             ASSERT_TRUE(FinishCapture().IsComplete());
@@ -194,7 +194,7 @@ TEST_F(CaptureLifecycleTest, StepsInRandomOrderLeaveNoThreadBehind)
 
     while (!sessions.empty())
         deleteOne();
-    EXPECT_TRUE(PollUntil([&] { return CountThreads() <= threadsBefore; }));
+    EXPECT_TRUE(Eventually([&] { return CountThreads() <= threadsBefore; }));
 }
 
 } // namespace

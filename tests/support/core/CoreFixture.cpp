@@ -6,9 +6,7 @@
 
 #include <vorsk/AnalyzerSettingInterface.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -19,18 +17,6 @@ void Require(bool condition, const std::string& failure)
 }
 
 } // namespace
-
-bool PollUntil(const std::function<bool()>& condition)
-{
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 std::uint32_t AddHandMadeCapture(ApiServer& api, const HandMadeCapture& capture)
 {
@@ -84,7 +70,7 @@ CaptureProgress CoreFixture::FinishCapture()
         progress = mApi.GetCaptureProgress();
         return progress.mHasError || progress.IsComplete();
     };
-    Require(PollUntil(hasEnded), "the capture did not end");
+    Require(Eventually(hasEnded), "the capture did not end");
     return progress;
 }
 
@@ -120,7 +106,7 @@ void CoreFixture::WaitForAnalyzer(std::uint32_t index)
         bool done = false;
         return mApi.GetAnalyzerProgress(index, done) == 1.0 || !mApi.ActiveSession()->GetAnalyzerResults(index);
     };
-    Require(PollUntil(hasEnded), "the analyzer did not finish");
+    Require(Eventually(hasEnded), "the analyzer did not finish");
 }
 
 std::shared_ptr<Session> CoreFixture::MakeClientSession()

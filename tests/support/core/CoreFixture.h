@@ -3,19 +3,16 @@
 #include "acquisition/capture/CaptureSettings.h"
 #include "core/ApiServer.h"
 #include "support/capture/DemoFacade.h"
+#include "support/capture/WatchedFacade.h"
 #include "support/storage/StoreFixture.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Session;
 class TriggerSettings;
-
-// Polls until the condition holds; false after a limit that only a fault reaches.
-[[nodiscard]] bool PollUntil(const std::function<bool()>& condition);
 
 // A finished capture written down as edges. Signal i becomes channel i.
 struct HandMadeCapture {
