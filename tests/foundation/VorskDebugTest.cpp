@@ -123,7 +123,7 @@ TEST_F(VorskDebugDeathTest, ASegmentationFaultLeavesAReportAndADump)
 TEST_F(VorskDebugDeathTest, AStackOverflowInAWorkerIsReported)
 {
 #ifdef __SANITIZE_THREAD__
-    GTEST_SKIP() << "The sanitizer's own code overflows the stack and cannot deliver the signal.";
+    GTEST_SKIP() << "The overflow may come inside the sanitizer's own code, where it cannot be handled.";
 #endif
     const auto overflow = [] {
         VorskDebug::InstallCrashFilter();

@@ -84,8 +84,10 @@ _Unwind_Reason_Code WriteFrame(_Unwind_Context* frame, void* state)
     StackWalk& walk = *static_cast<StackWalk*>(state);
     int interrupted = 0;
     std::uintptr_t address = _Unwind_GetIPInfo(frame, &interrupted);
+    if (!interrupted && address == 0)
+        return _URC_END_OF_STACK;
     // A return address lies after its call, and may belong to the next source line.
-    if (!interrupted && address != 0)
+    if (!interrupted)
         --address;
 
     Line line;
