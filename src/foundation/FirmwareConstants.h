@@ -15,4 +15,13 @@ inline constexpr std::uint8_t kProbeAnswer = 0x6B;
 inline constexpr std::array<std::uint8_t, 2> kEepromReadGuard = {0x5E, 0x17};
 inline constexpr std::array<std::uint8_t, 2> kEepromWriteGuard = {0xC9, 0x2D};
 
+// SimpleEncryption starts from the first two and mixes in the others.
+namespace Scrambler {
+inline constexpr std::uint8_t kFirstScrambled = 0x6E;
+inline constexpr std::uint8_t kFirstPlain = 0xC1;
+inline constexpr std::uint8_t kInnerMask = 0xA7;
+inline constexpr std::uint8_t kOffset = 0x1D;
+inline constexpr std::uint8_t kOuterMask = 0x72;
+} // namespace Scrambler
+
 } // namespace FirmwareConstants

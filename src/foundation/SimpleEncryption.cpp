@@ -1,14 +1,8 @@
 #include "foundation/SimpleEncryption.h"
 
-namespace {
+#include "foundation/FirmwareConstants.h"
 
-constexpr std::uint8_t kFirstScrambled = 0x6E;
-constexpr std::uint8_t kFirstPlain = 0xC1;
-constexpr std::uint8_t kInnerMask = 0xA7;
-constexpr std::uint8_t kOffset = 0x1D;
-constexpr std::uint8_t kOuterMask = 0x72;
-
-} // namespace
+using namespace FirmwareConstants::Scrambler;
 
 std::uint8_t SimpleEncryption::ScrambleBytes(std::uint8_t* bytes, std::uint32_t length)
 {

@@ -1,5 +1,6 @@
 #include "support/capture/WatchedFacade.h"
 
+#include "acquisition/storage/DeviceCollection.h"
 #include "acquisition/storage/DllSafeConditionImplementation.h"
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "foundation/settings/DeviceConfiguration.h"
@@ -103,7 +104,9 @@ bool WatchedFacade::Run(const std::shared_ptr<Capture>& capture)
 {
     const ProgressManager& progress = *capture->mProgressManager;
     mFacade->StartCollection(capture);
-    EXPECT_TRUE(Eventually([&] { return progress.HasError() || progress.GetOverallProgress().mProcessedFraction >= 1; }));
+    EXPECT_TRUE(
+        Eventually([&] { return progress.HasError() || progress.GetOverallProgress().mCollectedFraction >= 1; }));
     mFacade->StopCollection();
+    EXPECT_TRUE(Eventually([&] { return capture->mDeviceCollection->IsIdle(); }));
     return !progress.HasError();
 }

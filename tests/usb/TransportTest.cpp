@@ -1,0 +1,160 @@
+// The transport by itself, on an instrument whose firmware already runs.
+
+#include "acquisition/devices/usb/FpgaDeviceFeatures.h"
+#include "acquisition/devices/usb/Fx2DeviceFeatures.h"
+#include "acquisition/devices/usb/WindowsUsbDevice.h"
+#include "foundation/RecoverableException.h"
+#include "support/usb/InstrumentChecks.h"
+
+#include <gmock/gmock.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+// Root could otherwise open a file whatever its permissions.
+void DropThisThreadsPrivileges()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    ASSERT_EQ(syscall(SYS_capset, &header, none), 0);
+}
+
+class Transport : public testing::Test {
+protected:
+    // Plugs the instrument in anew, and makes a transport that has not opened it yet.
+    std::shared_ptr<UsbDevice> Attach()
+    {
+        mBed.Unplug();
+        mBed.Instrument()->mFirmwareRuns = true;
+        mBed.Plug();
+        mMessages.clear();
+        const UsbBus bus;
+        return std::make_shared<WindowsUsbDevice>(
+            bus, bus.GetDevicePaths(FirmwareImages::GetUsbDeviceClass(kType)).at(0), kType,
+            FirmwareImages::GetHexFileLines(kType), [this](const std::string& text) { mMessages.push_back(text); });
+    }
+
+    std::shared_ptr<UsbDevice> Open()
+    {
+        const std::shared_ptr<UsbDevice> device = Attach();
+        device->Init();
+        return device;
+    }
+
+    void ExpectRefusal(UsbDevice& device, const std::string& message)
+    {
+        EXPECT_THROW(device.Init(), RecoverableException);
+        EXPECT_FALSE(device.IsReady());
+        EXPECT_THAT(mMessages, ElementsAre(HasSubstr(message)));
+    }
+
+    static constexpr DeviceType kType = DeviceType::Vorsk16;
+    UsbTestBed mBed{kType};
+    std::vector<std::string> mMessages;
+};
+
+} // namespace
+
+TEST_F(Transport, TellsTheUserWhyADeviceCannotBeUsed)
+{
+    mBed.Instrument()->mEndpoints = {{0x01}, {0x81}, {0x82}};
+    ExpectRefusal(*Attach(), "Please unplug");
+    mBed.Instrument()->mEndpoints = {{0x01}, {0x81}, {0x82}, {0x86}};
+    ExpectRefusal(*Attach(), "Please unplug");
+
+    mBed.Instrument()->mHeldByAnotherProgram = true;
+    ExpectRefusal(*Attach(), "Another application may be using it.");
+
+    const std::shared_ptr<UsbDevice> forbidden = Attach();
+    std::filesystem::permissions(mBed.GetDeviceFile(), std::filesystem::perms::none);
+    const std::jthread unprivileged([&] {
+        DropThisThreadsPrivileges();
+        ExpectRefusal(*forbidden, "60-vorsk.rules");
+    });
+}
+
+TEST_F(Transport, CountsOnlyBulkPipesAndJudgesTheLinkByTheirPacketSize)
+{
+    mBed.Instrument()->mEndpoints.push_back({0x84, false});
+    for (const auto& [packetSize, link] : {std::pair(64, InterfaceType::FullSpeed),
+                                           {512, InterfaceType::HighSpeed},
+                                           {1024, InterfaceType::SuperSpeed}}) {
+        mBed.Instrument()->mPacketSize = static_cast<std::uint16_t>(packetSize);
+        const std::shared_ptr<UsbDevice> device = Open();
+        EXPECT_TRUE(device->IsReady());
+        EXPECT_EQ(device->GetEndpoints().size(), 4u);
+        EXPECT_EQ(device->GetInterfaceType(), link);
+    }
+}
+
+TEST_F(Transport, AnIdIsValidWhenItsUpperHalfIsNotBlank)
+{
+    Fx2DeviceFeatures features(Open());
+    features.SetIdToDevice(0x0000'0001'0000'0000);
+    EXPECT_EQ(features.GetIdFromDevice(true), 0x0000'0001'0000'0000u);
+    EXPECT_THROW(features.SetIdToDevice(0x0000'0000'FFFF'FFFF), RecoverableException);
+    EXPECT_THROW(features.SetIdToDevice(0xFFFF'FFFF'0000'0000), RecoverableException);
+}
+
+TEST_F(Transport, CommandsOfTwoThreadsDoNotInterleave)
+{
+    FpgaDeviceFeatures fpga(Open());
+    const auto exercise = [&fpga](std::uint8_t address) {
+        fpga.WriteRegister(address, address);
+        for (int round = 0; round < 100; ++round)
+            ASSERT_EQ(fpga.ReadRegister(address), address);
+    };
+    const std::jthread other(exercise, 20);
+    exercise(21);
+}
+
+TEST_F(Transport, AFailedStreamReportsOnceAfterItsEndAndAStoppedOneNever)
+{
+    const std::shared_ptr<UsbDevice> device = Open();
+    std::vector<std::string> calls;
+    const auto runSilentStream = [&](bool stopAtOnce) {
+        calls.clear();
+        device->StartStream(
+            *device->FindEndpoint(0x82), 4096,
+            [&](SampleBuffer&, bool error) { calls.push_back(error ? "error" : "data"); },
+            [&] {
+                calls.push_back("started");
+                if (stopAtOnce)
+                    device->SetStreamStopFlags();
+            },
+            [&] { calls.push_back("ended"); });
+        device->JoinStreamThreads();
+        return calls;
+    };
+    EXPECT_THAT(runSilentStream(true), ElementsAre("started", "ended"));
+    EXPECT_THAT(runSilentStream(false), ElementsAre("started", "ended", "error"));
+}
+
+TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
+{
+    const std::shared_ptr<UsbDevice> device = Open();
+    EXPECT_EQ(device->ControlRequestOut(Bytes{9, 8}, 0x31, 2, 3), 2u);
+    EXPECT_THAT(device->ControlRequestIn(5, 0x31, 0, 0), ElementsAre(0x31, 2, 3, 9, 8));
+
+    Bytes sent;
+    const auto fill = [&](SampleBuffer& buffer, bool error) {
+        EXPECT_FALSE(error);
+        std::ranges::fill(buffer, static_cast<std::uint8_t>(sent.size() / 512));
+        sent.insert(sent.end(), buffer.begin(), buffer.end());
+        if (sent.size() == 25 * 512)
+            device->SetStreamStopFlags();
+    };
+    device->StartStream(*device->FindEndpoint(0x06), 512, fill, {}, {});
+    device->JoinStreamThreads();
+    EXPECT_EQ(sent.size(), 25 * 512u);
+    EXPECT_TRUE(mBed.Instrument()->mStreamedOut == sent);
+}
