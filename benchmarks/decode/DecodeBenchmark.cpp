@@ -32,24 +32,33 @@ void MeasureDecoder(const std::string& library, const std::string& settings, Bus
                   static_cast<double>(bus.Now()) / kSampleRateHz / seconds, 5, "x");
 }
 
-// Windows of 50 frames at random places, so that the cache helps as little as it can.
-double SecondsPerRangeQuery(std::uint64_t frameCount)
+struct QuerySeconds {
+    double mPanning; // Each window a fifth further than the last, as a view asks.
+    double mJumping; // Each window at a random place, so that the cache helps as little as it can.
+};
+
+QuerySeconds TimeRangeQueries(std::uint64_t frameCount)
 {
     constexpr std::uint64_t kSpacing = 240;
-    constexpr int kQueries = 500'000;
+    constexpr std::uint64_t kWindow = 50 * kSpacing;
+    constexpr std::uint64_t kQueries = 1'000'000;
     ScriptedResults results;
     for (std::uint64_t frame = 0; frame < frameCount; ++frame)
         results.AddFrame({.mFirstSample = frame * kSpacing, .mLastSample = frame * kSpacing + 200});
 
-    std::mt19937_64 random(1);
-    const auto query = [&] {
-        for (int count = 0; count < kQueries; ++count) {
-            const auto start = static_cast<std::int64_t>(random() % (frameCount * kSpacing));
-            std::uint64_t first = 0, second = 0;
-            benchmark::DoNotOptimize(results.GetFramesInRange(start, start + 50 * kSpacing, first, second));
-        }
+    const auto secondsEach = [&](auto placeOf) {
+        const auto askAll = [&] {
+            for (std::uint64_t query = 0; query < kQueries; ++query) {
+                const auto start = static_cast<std::int64_t>(placeOf(query) % (frameCount * kSpacing));
+                std::uint64_t first = 0, second = 0;
+                benchmark::DoNotOptimize(results.GetFramesInRange(start, start + kWindow, first, second));
+            }
+        };
+        return BestSeconds(askAll) / kQueries;
     };
-    return BestSeconds(query) / kQueries;
+    std::mt19937_64 random(1);
+    return {.mPanning = secondsEach([](std::uint64_t query) { return query * kWindow / 5; }),
+            .mJumping = secondsEach([&](std::uint64_t) { return random(); })};
 }
 
 } // namespace
@@ -86,8 +95,9 @@ VORSK_BENCHMARK(I2c)
 
 VORSK_BENCHMARK(RangeQuery)
 {
-    const double few = SecondsPerRangeQuery(10'000);
-    const double many = SecondsPerRangeQuery(10'000'000);
-    ReportFigure("range query over 10^7 frames", many * 1e9, "ns");
-    ReportAtMost("range query over 10^7 frames against 10^4", many / few, 3, "x");
+    const QuerySeconds few = TimeRangeQueries(10'000);
+    const QuerySeconds many = TimeRangeQueries(10'000'000);
+    ReportAtMost("range query while panning, 10^7 frames against 10^4", many.mPanning / few.mPanning, 3, "x");
+    ReportAtMost("range query at random places, 10^7 frames against 10^4", many.mJumping / few.mJumping, 3, "x");
+    ReportFigure("range query at random places, 10^7 frames", many.mJumping * 1e9, "ns");
 }

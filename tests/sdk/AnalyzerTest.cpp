@@ -1,4 +1,4 @@
-#include "support/platform/PollUntil.h"
+#include "support/platform/Eventually.h"
 #include "support/sdk/AnalyzerRuns.h"
 #include "support/sdk/ScriptedAnalyzer.h"
 
@@ -94,7 +94,7 @@ TEST(Analyzer, FollowsARunningCaptureBufferByBuffer)
         const std::size_t end = std::min<std::size_t>(kSamples, fed + 1 + random() % 400);
         Feed(store, bytes, std::exchange(fed, end), end);
         const std::size_t edges = ExpectedMarks(lines, 0, fed).size();
-        ASSERT_TRUE(PollUntil([&] {
+        ASSERT_TRUE(Eventually([&] {
             return results.GetNumMarkers(kFirst) == edges && analyzer.GetAnalyzerProgress() > 0.99 * fed / kSamples;
         }));
     }
@@ -173,7 +173,7 @@ TEST(Analyzer, StopsInEveryWait)
             ADD_FAILURE() << "wait " << wait << " returned";
         });
         StartRun(analyzer, store);
-        ASSERT_TRUE(PollUntil([&] { return isWaiting.load(); }));
+        ASSERT_TRUE(Eventually([&] { return isWaiting.load(); }));
 
         analyzer.SetThreadMustExit();
         FinishRun(analyzer);

@@ -109,8 +109,9 @@ bool AnalyzerResults::GetFramesInRange(std::int64_t start, std::int64_t end, std
         return false;
 
     const auto frames = mState->mFrames.TakeSnapshot();
-    first = frames.FirstFrom(NotBelowZero(start));
-    second = frames.FirstFrom(NotBelowZero(end));
+    const auto found = frames.FirstFrom({NotBelowZero(start), NotBelowZero(end)});
+    first = found[0];
+    second = found[1];
     // The search goes by the frames' ends, so it stops short of those that reach across the end of the range.
     while (second < frames.Count() && frames[second].mFirstSample < NotBelowZero(end))
         ++second;
@@ -150,9 +151,9 @@ void AnalyzerResults::GetMarker(const Channel& channel, std::uint64_t index, Mar
 bool AnalyzerResults::GetMarkersInRange(const Channel& channel, std::int64_t start, std::int64_t end,
                                         std::uint64_t& first, std::uint64_t& second) const
 {
-    const auto markers = mState->MarkersOf(channel).TakeSnapshot();
-    first = markers.FirstFrom(NotBelowZero(start));
-    second = std::max(first, markers.FirstFrom(NotBelowZero(end)));
+    const auto found = mState->MarkersOf(channel).TakeSnapshot().FirstFrom({NotBelowZero(start), NotBelowZero(end)});
+    first = found[0];
+    second = std::max(first, found[1]);
     return first < second;
 }
 

@@ -7,22 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
-#include <thread>
-
-using namespace std::chrono_literals;
-
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto limit = std::chrono::steady_clock::now() + 120s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 WatchedFacade::WatchedFacade(DeviceSearch search)
 {

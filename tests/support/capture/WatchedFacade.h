@@ -3,6 +3,7 @@
 #include "acquisition/capture/Capture.h"
 #include "acquisition/capture/DataFacade.h"
 #include "foundation/DeviceId.h"
+#include "support/platform/Eventually.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,9 +11,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-// Looks again and again; false only after a limit that a busy machine does not reach.
-bool Eventually(const std::function<bool()>& condition);
 
 // A facade without a window: its reports are noted and answered at once.
 class WatchedFacade {

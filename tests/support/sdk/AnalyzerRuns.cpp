@@ -1,6 +1,6 @@
 #include "support/sdk/AnalyzerRuns.h"
 
-#include "support/platform/PollUntil.h"
+#include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <stdexcept>
@@ -17,7 +17,7 @@ AnalyzerResults& StartRun(Analyzer& analyzer, const TestStore& store, std::uint6
 
 void FinishRun(Analyzer& analyzer)
 {
-    const bool hasEnded = PollUntil([&] { return analyzer.GetAnalyzerProgress() == 1.0; });
+    const bool hasEnded = Eventually([&] { return analyzer.GetAnalyzerProgress() == 1.0; });
     analyzer.StopWorkerThread();
     if (!hasEnded)
         throw std::runtime_error("the run did not end");
@@ -55,7 +55,7 @@ Markers MarkersOf(const AnalyzerResults& results, std::uint32_t channelIndex)
 
 AnalyzerExportState FinishExport(const AnalyzerResults& results)
 {
-    if (!PollUntil([&] { return results.GetProgress() == 1.0; }))
+    if (!Eventually([&] { return results.GetProgress() == 1.0; }))
         throw std::runtime_error("the export did not end");
     return results.GetExportState();
 }

@@ -1,9 +1,9 @@
-#include "support/platform/PollUntil.h"
+#include "support/platform/Eventually.h"
 
 #include <chrono>
 #include <thread>
 
-bool PollUntil(const std::function<bool()>& condition)
+bool Eventually(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!condition()) {
