@@ -30,7 +30,7 @@ Shape LowPulse(QColor color)
 
 Shape HighLevel(QColor color)
 {
-    return Centered(kSignalSize, {Rect(color, 1, 0, 11, 2), Faded(0.55, {Line(color, "M1 9 H3 M6 9 H6.01 M9 9 H11")})});
+    return Centered(kSignalSize, {Rect(color, 1, 0, 11, 2), Faded(0.55, {Line(color, "M1 9 H3 M5 9 H7 M9 9 H11")})});
 }
 
 Shape LowLevel(QColor color)

@@ -14,7 +14,8 @@ void DescribeRow(Family& art)
     art.Add("arrows/next_right_edge.png", {5, 7}, {arrow});
     art.Add("arrows/next_left_edge.png", {5, 7}, {Mirrored({arrow})});
 
-    art.AddSlices("protocol_bubble", 2, 1, 10, {Box(Paper, Clear, 2)});
+    // No lighter than the text needs, so as not to outshine the waveform. The dark ends part bubbles that overlap.
+    art.AddSlices("protocol_bubble", 2, 1, 10, {Box(Slider, Clear, 2), Box(Rule, Clear, 1, {1, 0, 1, 0})});
 }
 
 void DescribeMarkers(Family& art)

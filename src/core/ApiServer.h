@@ -16,11 +16,11 @@ class ServerSession;
 
 // The implementation of ApiInterface, where the contracts are. It owns the sessions and the pending analyzers; its
 // operations are defined by topic in the ApiServer*.cpp files of the sub-folders.
-class ApiServer final : public ApiInterface {
+class ApiServer : public ApiInterface {
 public:
     explicit ApiServer(std::shared_ptr<DataFacade> dataFacade);
     // Ends a running capture, and the threads of all sessions.
-    ~ApiServer();
+    virtual ~ApiServer();
 
     ApiServer(const ApiServer&) = delete;
     ApiServer& operator=(const ApiServer&) = delete;

@@ -2,6 +2,7 @@
 
 #include "art/Palette.h"
 #include "core/ApiInterface.h"
+#include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
 #include "ui/waveform/RowBackground.h"
 #include "ui/waveform/graph/BubbleLayer.h"
@@ -120,7 +121,8 @@ bool DigitalGraph::event(QEvent* event)
 
 void DigitalGraph::paintEvent(QPaintEvent*)
 {
-    if (std::exchange(mDisplayDataStale, false))
+    // The core answers for its active session only. Until that is this row's again, the row keeps its last picture.
+    if (mDisplayDataStale && mApi->GetActiveSessionId() == mSession->GetSessionId())
         RefreshDisplayData();
 
     QPainter painter(this);
@@ -137,6 +139,7 @@ void DigitalGraph::resizeEvent(QResizeEvent*)
 
 void DigitalGraph::RefreshDisplayData()
 {
+    mDisplayDataStale = false;
     mTrace->Refresh(*mApi, *mViewState, mChannel, width());
     mMarkers->Refresh(*mApi, *mViewState, mChannel);
     mBubbles->Refresh(*mApi, *mViewState, mChannel, width());

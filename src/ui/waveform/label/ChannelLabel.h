@@ -51,6 +51,7 @@ public slots:
     void resetEverythingSlot();
     void moveUpSlot();
     void moveDownSlot();
+    void hideShowChannelLabelSlot();
     void setScaleSlot(double scale);
 
 protected:

@@ -56,6 +56,12 @@ void ChannelLabel::setScaleSlot(double scale)
     emit channelSettingChangedSignal();
 }
 
+void ChannelLabel::hideShowChannelLabelSlot()
+{
+    mStore.SetMinimizeChannelLabels(!mStore.GetMinimizeChannelLabels());
+    emit channelSettingChangedSignal();
+}
+
 void ChannelLabel::hideSlot()
 {
     if (!GetRowOrder().GetCommands(mChannel).mCanHide)

@@ -13,10 +13,14 @@ namespace {
 
 constexpr FixedPoint kDefaultZoom(50);
 
-// A zoom below zero can only come from a damaged file, and counts as none.
+// No capture comes near these. Beyond them the arithmetic saturates, and a view could never find its way back.
+constexpr FixedPoint kLargestZoom(std::int64_t{1} << 38);
+constexpr FixedPoint kEarliestPan(-(std::int64_t{1} << 46));
+
+// A view that only a damaged file can hold counts as none.
 bool HasSavedView(const Session& session)
 {
-    return session.GetZoom() > FixedPoint();
+    return session.GetZoom() >= kSmallestZoom && session.GetZoom() <= kLargestZoom && session.GetPan() >= kEarliestPan;
 }
 
 } // namespace
