@@ -61,7 +61,16 @@ public:
     // The same for a new tab, given the client's half of the session that the core made last.
     void OpenInNewTab(const std::shared_ptr<Session>& session);
 
+    // ---- Export and automation: VorskWindow_Export.cpp ----
+
+    // Runs the export wizard for the capture that is shown, if there is one.
+    void exportDataSlot();
+    // Starts the automation server, moves it to another port or stops it, as Settings now says.
+    void FollowSocketServerSettings();
+
 signals:
+    // The window is ready for what comes next: the capture is shown, or has been deleted.
+    void CaptureEndedSignal(bool success);
     // The device of the running capture has gone.
     void DeviceDisconnectedSignal();
     // After every report of the devices but the first.

@@ -1,0 +1,61 @@
+#include "ui/analysis/data_export/ExportProgressDialog.h"
+
+#include "foundation/MainWindowHolder.h"
+#include "foundation/VorskDebug.h"
+#include "ui/widgets/Notice.h"
+#include "ui/widgets/StylablePushButton.h"
+
+#include <QBoxLayout>
+#include <QProgressBar>
+
+#include <utility>
+
+namespace {
+constexpr int kRefreshMilliseconds = 66;
+constexpr int kProgressSteps = 1000;
+} // namespace
+
+ExportProgressDialog::ExportProgressDialog(std::function<double()> getProgress, std::function<void()> cancel)
+    : VorskDialog(false), mGetProgress(std::move(getProgress)), mCancel(std::move(cancel)),
+      mProgressBar(new QProgressBar(this))
+{
+    SetTitle("Export Progress");
+    mProgressBar->setObjectName("ExportProgressBar");
+    mProgressBar->setRange(0, kProgressSteps);
+    mProgressBar->setTextVisible(false);
+    mProgressBar->setMinimumWidth(300);
+
+    auto* cancelButton = new StylablePushButton("Cancel", this);
+    connect(cancelButton, &QPushButton::clicked, this, &ExportProgressDialog::reject);
+
+    auto* layout = new QVBoxLayout(ContentWidget());
+    layout->setContentsMargins(10, 20, 10, 10);
+    layout->setSpacing(20);
+    layout->addWidget(mProgressBar, 0, Qt::AlignCenter);
+    layout->addWidget(cancelButton, 0, Qt::AlignRight);
+
+    startTimer(kRefreshMilliseconds);
+}
+
+void ExportProgressDialog::reject()
+{
+    mCancel();
+    VorskDialog::reject();
+}
+
+void ExportProgressDialog::timerEvent(QTimerEvent*)
+{
+    if (isHidden())
+        return;
+    const double progress = mGetProgress();
+    mProgressBar->setValue(static_cast<int>(progress * kProgressSteps));
+    if (progress == 1.0)
+        accept();
+}
+
+void ShowExportError(const std::string& path, const std::string& reason)
+{
+    VORSK_LOG("Export to %s failed: %s", path.c_str(), reason.c_str());
+    ShowPlainNotice(MainWindowHolder::GetMainWindow(), QMessageBox::Warning, "Export Error",
+                    QString::fromStdString("I'm sorry, but the export to " + path + " failed.\n" + reason));
+}
