@@ -51,7 +51,7 @@ void DescribeTabs(Family& art)
     art.AddSlices("tabs-win/tab_bar", 2, 16, 5, {Fill(Raised), Edge(Seam, Left | Top | Right)});
     art.Add("tabs-win/active/grip.png", {6, 10}, {Grip(Slider, 2, 3)});
     art.Add("Icons/tabs/icon.png", {78, 14},
-            {Line(Signal, "M1 11 H4 V2 H9 V11 H13 V2 H16"), TextAt(OnDarkStrong, "Capture", 12, 25, 11)});
+            {Line(Signal, "M1 11 H4 V2 H9 V11 H13 V2 H16"), TextAt(OnDark, "Capture", 12, 25, 11)});
 }
 
 void DescribeButtons(Family& art)

@@ -18,6 +18,35 @@ void Require(bool condition, const std::string& failure)
 
 } // namespace
 
+void WaitForAnalyzerToEnd(ApiServer& api, std::uint32_t index)
+{
+    // On a busy machine a run can count as done merely because it has stood still, so wait for its very end.
+    const auto hasEnded = [&] {
+        bool done = false;
+        return api.GetAnalyzerProgress(index, done) == 1.0 || !api.ActiveSession()->GetAnalyzerResults(index);
+    };
+    Require(Eventually(hasEnded), "the analyzer did not finish");
+}
+
+std::uint32_t AddAnalyzerOnChannels(ApiServer& api, const std::string& name, std::uint64_t deviceId,
+                                    const std::vector<std::uint32_t>& channelIndexes)
+{
+    const std::uint32_t index = api.AddAnalyzer(name);
+    auto channelIndex = channelIndexes.begin();
+    for (std::int32_t position = 0; position < api.GetNumAnalyzerSettingInterfaces(index); ++position) {
+        AnalyzerSettingInterface* entry = api.GetAnalyzerSettingInterface(index, position);
+        if (entry->GetType() == AnalyzerInterfaceTypeId::Channel && channelIndex != channelIndexes.end())
+            static_cast<AnalyzerSettingInterfaceChannel*>(entry)->SetChannel(Channel(deviceId, *channelIndex++));
+    }
+
+    std::string error;
+    const bool applied = api.ApplyAnalyzerSettings(index, error);
+    Require(applied, name + " refused its settings: " + error);
+    if (api.GetActiveSessionId() != 0 && !api.ActiveSession()->mIsCapturing)
+        WaitForAnalyzerToEnd(api, index);
+    return index;
+}
+
 std::uint32_t AddHandMadeCapture(ApiServer& api, const HandMadeCapture& capture)
 {
     const TestStore store = MakeFinishedStore(capture.mSignals, capture.mSampleCount,
@@ -83,30 +112,12 @@ Channel CoreFixture::Ch(std::uint32_t channelIndex)
 
 std::uint32_t CoreFixture::AddAnalyzer(const std::string& name, const std::vector<std::uint32_t>& channelIndexes)
 {
-    const std::uint32_t index = mApi.AddAnalyzer(name);
-    auto channelIndex = channelIndexes.begin();
-    for (std::int32_t position = 0; position < mApi.GetNumAnalyzerSettingInterfaces(index); ++position) {
-        AnalyzerSettingInterface* entry = mApi.GetAnalyzerSettingInterface(index, position);
-        if (entry->GetType() == AnalyzerInterfaceTypeId::Channel && channelIndex != channelIndexes.end())
-            static_cast<AnalyzerSettingInterfaceChannel*>(entry)->SetChannel(Ch(*channelIndex++));
-    }
-
-    std::string error;
-    const bool applied = mApi.ApplyAnalyzerSettings(index, error);
-    Require(applied, name + " refused its settings: " + error);
-    if (mApi.GetActiveSessionId() != 0 && !mApi.ActiveSession()->mIsCapturing)
-        WaitForAnalyzer(index);
-    return index;
+    return AddAnalyzerOnChannels(mApi, name, Ch(0).mDeviceId, channelIndexes);
 }
 
 void CoreFixture::WaitForAnalyzer(std::uint32_t index)
 {
-    // On a busy machine a run can count as done merely because it has stood still, so wait for its very end.
-    const auto hasEnded = [&] {
-        bool done = false;
-        return mApi.GetAnalyzerProgress(index, done) == 1.0 || !mApi.ActiveSession()->GetAnalyzerResults(index);
-    };
-    Require(Eventually(hasEnded), "the analyzer did not finish");
+    WaitForAnalyzerToEnd(mApi, index);
 }
 
 std::shared_ptr<Session> CoreFixture::MakeClientSession()

@@ -27,6 +27,11 @@ struct HandMadeCapture {
 // Adds the capture to any ApiServer as its new active session, and returns the id. It belongs to device 1.
 std::uint32_t AddHandMadeCapture(ApiServer& api, const HandMadeCapture& capture);
 
+// What CoreFixture::AddAnalyzer and WaitForAnalyzer do, for any ApiServer.
+std::uint32_t AddAnalyzerOnChannels(ApiServer& api, const std::string& name, std::uint64_t deviceId,
+                                    const std::vector<std::uint32_t>& channelIndexes);
+void WaitForAnalyzerToEnd(ApiServer& api, std::uint32_t index);
+
 // An ApiServer with both demonstration devices attached and the three analyzers available. A step that does not come
 // to an end throws, which fails the test.
 class CoreFixture {

@@ -1,0 +1,158 @@
+#include "app/capture_view/StartButton.h"
+#include "foundation/Environment.h"
+#include "support/app/WindowTest.h"
+#include "support/waveform/ViewTest.h"
+#include "ui/waveform/graph/DigitalGraph.h"
+#include "ui/waveform/tabs/TabBar.h"
+#include "ui/widgets/VorskStylableButton.h"
+#include "ui/widgets/VorskTitleBar.h"
+
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class MainWindowTest : public WindowTest {
+protected:
+    std::string Title() const { return Window().findChild<VorskTitleBar*>()->GetTitle().toStdString(); }
+
+    void DragFrame(QPoint from, QPoint by)
+    {
+        const QPoint target = Window().mapToGlobal(from + by);
+        PressMouse(Window(), from);
+        MoveMouse(Window(), from + by);
+        ReleaseMouse(Window(), Window().mapFromGlobal(target));
+        Settle();
+    }
+};
+
+TEST_F(MainWindowTest, CaptureZoomPinCaptureAgainSwitchBackAndClose)
+{
+    Settings::GetInstance().SetCaptureDuration({});
+    OpenWindow();
+    EXPECT_EQ(Title(), "Brelix Vorsk - [Disconnected]");
+    const QImage emptyRow = Snapshot(*Row(0).mGraph);
+
+    Click(*Display().GetStartButton()->GetMainPart());
+    WaitForCaptureToEnd();
+    const std::uint32_t first = ShownSession()->GetSessionId();
+    EXPECT_EQ(Title(), "Brelix Vorsk - [Disconnected] - [24 MHz Digital, 1 s]");
+    EXPECT_NE(Snapshot(*Row(0).mGraph), emptyRow);
+
+    TypeKey(Qt::Key_Down);
+    FinishAnimations(View());
+    TypeKey(Qt::Key_Right);
+    FinishAnimations(View());
+    const Brelix::FixedPoint zoom = View().GetZoom();
+    const Brelix::FixedPoint pan = View().GetPan();
+    EXPECT_EQ(zoom, Brelix::FixedPoint(150));
+    EXPECT_GT(pan.WholePart(), 0);
+
+    Pin();
+    EXPECT_EQ(Window().GetSessions().GetCurrentTabId(), first);
+    EXPECT_FALSE(Display().GetStartButton()->isEnabled());
+    TypeKey(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(Window().IsCollecting());
+
+    ClickTab(kCaptureTabId);
+    EXPECT_EQ(Title(), "Brelix Vorsk - [Disconnected]");
+    Settings::GetInstance().SetSampleTime(10, 0.001);
+    const std::uint32_t second = Capture()->GetSessionId();
+    EXPECT_EQ(Title(), "Brelix Vorsk - [Disconnected] - [24 MHz Digital, 10 ms]");
+
+    ClickTab(first);
+    EXPECT_EQ(Api().GetActiveSessionId(), first);
+    EXPECT_EQ(View().GetZoom(), zoom);
+    EXPECT_EQ(View().GetPan(), pan);
+
+    const std::weak_ptr<Session> closed = ShownSession();
+    const std::weak_ptr<ServerSession> closedInCore = Api().ActiveSession();
+    Display().findChild<QAction*>("CloseTab")->trigger();
+    Settle();
+    EXPECT_EQ(ShownSession()->GetSessionId(), second);
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(closedInCore.expired());
+
+    CloseWindow();
+    EXPECT_EQ(Settings::GetInstance().GetRunCount(), 1u);
+}
+
+TEST_F(MainWindowTest, SurvivesKeysAndClosingBeforeTheFirstDeviceReport)
+{
+    Settings::GetInstance().SetCaptureDeviceId({12345, DeviceType::Vorsk16}); // has no configuration
+    {
+        VorskWindow window(DataFacade::DeviceSearch::DemonstrationOnly);
+        window.GetDataFacade()->disconnect(&window);
+        QCoreApplication::removePostedEvents(&window, QEvent::MetaCall);
+        ShowAndActivate(window);
+        TypeKey(Qt::Key_Escape);
+        TypeKey(Qt::Key_R, Qt::ControlModifier);
+        EXPECT_FALSE(window.IsCollecting());
+        EXPECT_TRUE(window.close());
+    }
+
+    OpenWindow();
+    EXPECT_EQ(Settings::GetInstance().GetCaptureDeviceId(), Window().GetDataFacade()->GetConnectedDeviceIds().front());
+}
+
+TEST_F(MainWindowTest, AnotherDeviceMovesTheCaptureToATabOfItsOwn)
+{
+    OpenWindow();
+    const std::uint32_t captured = Capture()->GetSessionId();
+
+    Window().GetCaptureSetup().ApplyDeviceSettings(Window().GetDataFacade()->GetConnectedDeviceIds().back());
+    Window().ActiveDeviceChanged();
+    Settle();
+    EXPECT_EQ(ShownSession(), nullptr);
+    EXPECT_EQ(Display().GetRows().GetCount(), 16);
+    EXPECT_EQ(Capture()->GetDeviceId().mDeviceType, DeviceType::Vorsk16);
+
+    ClickTab(captured);
+    EXPECT_EQ(Display().GetRows().GetCount(), 8);
+}
+
+TEST_F(MainWindowTest, ResizesByItsFrameAndComesBackAtTheSamePlace)
+{
+    Settings::GetInstance().SetWindowGeometry({.mX = 40, .mY = 40, .mWidth = 700, .mHeight = 520});
+    OpenWindow();
+    ASSERT_EQ(Window().geometry(), QRect(40, 40, 700, 520));
+
+    DragFrame({2, 518}, {-12, 12});
+    const QRect resized(30, 40, 710, 530);
+    EXPECT_EQ(Window().geometry(), resized);
+
+    QTest::mouseDClick(Window().windowHandle(), Qt::LeftButton, {}, {300, 527});
+    EXPECT_EQ(Window().geometry(), QRect(30, 0, 710, Window().screen()->availableGeometry().height()));
+    QTest::mouseDClick(Window().windowHandle(), Qt::LeftButton, {}, {300, 2});
+    EXPECT_EQ(Window().geometry(), resized);
+
+    Window().showMaximized();
+    Settle();
+    const QRect maximized = Window().geometry();
+    DragFrame({2, 200}, {30, 0});
+    EXPECT_EQ(Window().geometry(), maximized);
+
+    CloseWindow();
+    OpenWindow();
+    EXPECT_TRUE(Window().isMaximized());
+    Window().showNormal();
+    Settle();
+    EXPECT_EQ(Window().geometry(), resized);
+}
+
+TEST_F(MainWindowTest, AMoveReachesTheSettingsAtOnceAndTheFileLater)
+{
+    OpenWindow();
+    const auto storedX = [] {
+        Settings stored(Environment::Instance().GetSavedDataPath().filePath("settings.xml").toStdString());
+        stored.Load();
+        return stored.GetWindowGeometry().mX;
+    };
+
+    Window().move(17, 0);
+    EXPECT_EQ(Settings::GetInstance().GetWindowGeometry().mX, 17);
+    EXPECT_EQ(storedX(), 0);
+    EXPECT_TRUE(RunUntil([&] { return storedX() == 17; }));
+}
+
+} // namespace
