@@ -1,6 +1,7 @@
 // The cost of one whole frame of the waveform view: every row's queries and painting, and the ruler.
 
 #include "core/session/Session.h"
+#include "foundation/VorskDebug.h"
 #include "support/Goals.h"
 #include "support/core/CoreFixture.h"
 #include "ui/waveform/graph/DigitalGraph.h"
@@ -143,8 +144,13 @@ VORSK_BENCHMARK(Bubbles)
 
     CoreFixture core;
     core.AddCapture(capture);
-    for (std::uint32_t channel = 0; channel < kAnalyzers; ++channel)
-        core.AddAnalyzer("Async Serial", {channel});
+    for (std::uint32_t channel = 0; channel < kAnalyzers; ++channel) {
+        std::uint64_t first = 0;
+        std::uint64_t end = 0;
+        core.mApi.GetAnalyzerFramesInRange(core.AddAnalyzer("Async Serial", {channel}), 0, capture.mSampleCount, first,
+                                           end);
+        VORSK_CHECK(end == kFrames, "the traffic does not match the analyzer's default settings");
+    }
 
     Screen screen(core);
     double worst = 0;

@@ -11,13 +11,16 @@ namespace {
 
 constexpr int kRulerHeight = 48;
 
+// The labels begin with a plus, which in our font is wider than the minus that they are measured with.
+constexpr int kLabelGap = 6;
+
 } // namespace
 
 TimingDisplay::TimingDisplay(QWidget* parent, ViewState* viewState) : QWidget(parent), mViewState(viewState)
 {
     setMinimumHeight(kRulerHeight);
     setMouseTracking(true);
-    mLabelWidth = EnsureArrow(0).GetTextWidth();
+    mLabelWidth = EnsureArrow(0).GetTextWidth() + kLabelGap;
     HideArrowsFrom(0);
 }
 
