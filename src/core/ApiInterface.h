@@ -17,6 +17,7 @@
 #include <vector>
 
 class AnalyzerSettingInterface;
+class ApiClientSettings;
 class TriggerSettings;
 enum class AnalyzerExportState;
 
@@ -91,6 +92,16 @@ public:
     virtual void SetActiveSession(std::uint32_t sessionId) = 0;
     // The session must not be the active one.
     virtual void DeleteSession(std::uint32_t sessionId) = 0;
+
+    // ---- Session files; paths are UTF-8 ----
+
+    // Writes the active session, which must be a finished capture, with the client's half of it. Any failure throws a
+    // std::exception whose text is fit to show, and leaves an earlier file of that name as it was.
+    virtual void SaveFile(const std::string& path, const ApiClientSettings& client) = 0;
+    // Makes a new active session of the file, starts its analyzers, fills both records and returns the id. A file that
+    // is refused gives 0 and changes nothing.
+    virtual std::uint32_t LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,
+                                   ApiClientSettings& client) = 0;
 
     // ---- Analyzers in storable form: four parallel lists, by ascending index ----
 

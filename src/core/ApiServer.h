@@ -67,6 +67,11 @@ public:
     void SetActiveSession(std::uint32_t sessionId) override;
     void DeleteSession(std::uint32_t sessionId) override;
 
+    // Session files
+    void SaveFile(const std::string& path, const ApiClientSettings& client) override;
+    std::uint32_t LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,
+                           ApiClientSettings& client) override;
+
     // Analyzers in storable form
     void SaveAnalyzers(std::vector<std::string>& names, std::vector<std::string>& settingsTexts,
                        std::vector<bool>& useSystemDisplayBase, std::vector<DisplayBase>& displayBases,

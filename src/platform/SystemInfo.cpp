@@ -48,6 +48,11 @@ std::string GetApplicationDataFolder()
     return folder && *folder == '/' ? folder : GetHomeFolder() + "/.local/share";
 }
 
+std::vector<std::string> GetProgramFolders()
+{
+    return {"/opt", "/usr/local"};
+}
+
 std::string GetSystemDescription()
 {
     utsname kernel{};

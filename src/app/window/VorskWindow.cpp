@@ -92,6 +92,7 @@ void VorskWindow::CreateFrame()
     setObjectName("VorskWindow");
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
+    setAcceptDrops(true);
 
     mTitleBar = new VorskTitleBar(this);
     mContentLayout = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/capture/DataFacade.h"
+#include "app/files/FileResult.h"
 #include "app/window/CaptureSetup.h"
 #include "app/window/ClientSessions.h"
 
@@ -68,6 +69,23 @@ public:
     // Starts the automation server, moves it to another port or stops it, as Settings now says.
     void FollowSocketServerSettings();
 
+    // ---- Files: files/VorskWindow_Files.cpp. Paths are UTF-8 ----
+
+    // Each of these may be called at any time, shows nothing and returns how it went: pass that to ShowFileMessage.
+    // Opens the file, in a new tab, as its extension says.
+    FileResult OpenFile(const std::string& path);
+    // Saves the capture of the tab that is shown under exactly that name.
+    FileResult SaveFile(const std::string& path);
+    // Succeeds if the tab that is shown holds a finished capture with samples, as every export needs.
+    FileResult CheckSamplesToExport() const;
+
+    // Shows the result's message, if it has one, as a notice: nothing waits for the user to close it.
+    void ShowFileMessage(const FileResult& result);
+
+    // "Open session" and "Save capture", with their dialogs and messages.
+    void openSessionSlot();
+    void saveSessionSettingsAndDataSlot();
+
 signals:
     // The window is ready for what comes next: the capture is shown, or has been deleted.
     void CaptureEndedSignal(bool success);
@@ -79,6 +97,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Lifecycle
@@ -128,6 +148,13 @@ private:
     std::uint32_t MoveCaptureToOwnTab();
     // The session must not be the core's active one.
     void DeleteSession(std::uint32_t sessionId);
+
+    // Files
+    FileResult LoadFile(const std::string& path);
+    FileResult ImportIntermediateFile(const std::string& path);
+    FileResult CheckCanAddTab() const;
+    FileResult CheckShownSamples(const QString& errorTitle) const;
+    void OpenCommandLineFile();
 
     // Each of these uses the ones above it.
     std::shared_ptr<DllSafeConditionImplementation> mDevicesChangedCondition;

@@ -122,4 +122,5 @@ void VorskWindow::HandleCommandLine()
 {
     if (QCoreApplication::arguments().contains("-crashnow"))
         VORSK_FATAL("Crash testing called from the command line");
+    OpenCommandLineFile();
 }

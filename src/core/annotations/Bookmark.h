@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/serialization/Stored.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,6 +23,16 @@ public:
 
     bool IsExpanded() const { return mExpanded; }
     void SetExpanded(bool expanded) { mExpanded = expanded; }
+
+    static constexpr unsigned kClassVersion = 11;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned /*version*/)
+    {
+        VORSK_STORE(archive, mLeftSample);
+        VORSK_STORE(archive, mRightSample);
+        VORSK_STORE(archive, mName);
+        VORSK_STORE(archive, mExpanded);
+    }
 
 private:
     std::int64_t mLeftSample = 0;

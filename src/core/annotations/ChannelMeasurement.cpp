@@ -80,3 +80,14 @@ std::string ChannelMeasurement::GetMeasurementName(MeasurementId id) const
     const auto entry = mMeasurementNames.find(id);
     return entry == mMeasurementNames.end() ? std::string() : entry->second;
 }
+
+bool ChannelMeasurement::HasOnlyKnownIds() const
+{
+    const auto isKnown = [](MeasurementId id) {
+        return id >= MeasurementId::Width && id <= MeasurementId::CompletePeriods;
+    };
+    const auto hasKnownKey = [&](const auto& entry) { return isKnown(entry.first); };
+    return std::ranges::all_of(mEnabledMeasurements, hasKnownKey) &&
+           std::ranges::all_of(mMeasurementNames, hasKnownKey) && std::ranges::all_of(mInstantaneousIds, isKnown) &&
+           std::ranges::all_of(mDigitalOnlyIds, isKnown) && std::ranges::all_of(mGeneralIds, isKnown);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/annotations/MeasurementId.h"
+#include "foundation/serialization/SerializableChannel.h"
 
 #include <vorsk/Channel.h>
 
@@ -16,6 +17,7 @@ class ApiInterface;
 // or, when the middle sample is valid, one cycle given by three consecutive edges.
 class ChannelMeasurement {
 public:
+    ChannelMeasurement() : ChannelMeasurement(nullptr, "Measurement") {}
     ChannelMeasurement(ApiInterface* api, std::string name);
 
     void SetSamples(std::int64_t left, std::int64_t middle, std::int64_t right, const Channel& channel,
@@ -46,6 +48,28 @@ public:
 
     // A measurement read from a file has no interface until it is given one.
     void SetApiInterface(ApiInterface* api) { mApiInterface = api; }
+
+    // False for a record from a file whose tables name a kind of measurement that does not exist.
+    bool HasOnlyKnownIds() const;
+
+    static constexpr unsigned kClassVersion = 11;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned /*version*/)
+    {
+        VORSK_STORE(archive, mLeftSample);
+        VORSK_STORE(archive, mRightSample);
+        VORSK_STORE(archive, mMiddleSample);
+        VORSK_STORE(archive, mHasChannel);
+        VORSK_STORE(archive, mMiddleSampleValid);
+        VORSK_STORE(archive, mExpanded);
+        VORSK_STORE(archive, mName);
+        VORSK_STORE(archive, mEnabledMeasurements);
+        VORSK_STORE(archive, mInstantaneousIds);
+        VORSK_STORE(archive, mMeasurementNames);
+        VORSK_STORE(archive, mDigitalOnlyIds);
+        VORSK_STORE(archive, mGeneralIds);
+        VORSK_STORE(archive, mChannel);
+    }
 
 private:
     std::int64_t mLeftSample = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/serialization/Stored.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -7,6 +9,7 @@
 // A pair of timing markers, T1 and T2. A marker that is taken off the graph keeps its last sample.
 class TimingMarkerAnnotation {
 public:
+    TimingMarkerAnnotation() : TimingMarkerAnnotation("Timing Marker Pair", "1", "2") {}
     TimingMarkerAnnotation(std::string name, std::string t1Name, std::string t2Name)
         : mName(std::move(name)), mT1Name(std::move(t1Name)), mT2Name(std::move(t2Name))
     {
@@ -40,6 +43,20 @@ public:
 
     bool IsExpanded() const { return mExpanded; }
     void SetExpanded(bool expanded) { mExpanded = expanded; }
+
+    static constexpr unsigned kClassVersion = 11;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned /*version*/)
+    {
+        VORSK_STORE(archive, mT1);
+        VORSK_STORE(archive, mT2);
+        VORSK_STORE(archive, mName);
+        VORSK_STORE(archive, mT1Name);
+        VORSK_STORE(archive, mT2Name);
+        VORSK_STORE(archive, mT1Placed);
+        VORSK_STORE(archive, mT2Placed);
+        VORSK_STORE(archive, mExpanded);
+    }
 
 private:
     std::int64_t mT1 = 0;

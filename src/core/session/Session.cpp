@@ -104,7 +104,7 @@ std::shared_ptr<ChannelMeasurement> Session::AddMeasurement(ApiInterface* api)
 
 std::shared_ptr<TimingMarkerAnnotation> Session::AddTimingMarkerPair()
 {
-    return AddAnnotation(mTimingMarkers, TimingMarkerAnnotation("Timing Marker Pair", "1", "2"));
+    return AddAnnotation(mTimingMarkers, TimingMarkerAnnotation());
 }
 
 void Session::RemoveBookmark(const std::weak_ptr<Bookmark>& bookmark)

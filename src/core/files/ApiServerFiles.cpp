@@ -1,0 +1,94 @@
+// Saving the active session to a file, and making a new one from a file.
+
+#include "core/ApiServer.h"
+
+#include "acquisition/storage/DeviceCollection.h"
+#include "core/files/FileStreams.h"
+#include "core/files/LegacyFileImport.h"
+#include "core/files/RestoreSession.h"
+#include "core/files/SessionFile.h"
+#include "core/files/SessionFileError.h"
+#include "core/session/ServerSession.h"
+#include "foundation/VorskDebug.h"
+#include "foundation/settings/TriggerSettings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Those of the analyzers that have a plug-in.
+std::vector<std::string> LabelsOfAvailable(const SessionFileContent& content, const std::vector<std::string>& available)
+{
+    const std::vector<std::string>& labels = content.mClient.mAnalyzerLabels;
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (std::ranges::count(available, content.mAnalyzers.mNames[i]) != 0)
+            kept.push_back(labels[i]);
+    }
+    return kept;
+}
+
+} // namespace
+
+void ApiServer::SaveFile(const std::string& path, const ApiClientSettings& client)
+{
+    const std::shared_ptr<ServerSession> session = ActiveSession();
+    SessionFileError::ThrowUnless(session->mDeviceCollection && !session->mIsCapturing &&
+                                      session->mProgressManager->IsTriggered(),
+                                  "There is no finished capture to save");
+
+    SessionFileContent content;
+    content.mCapture = session->mCaptureSettings;
+    content.mClient = dynamic_cast<const ApiClientSettingsPc&>(client);
+    content.mProgress = session->mProgressManager->GetRecord();
+    content.mConditions = {session->mConditionManager->GetRecord()};
+    content.mSamples = session->mDeviceCollection->GetRecord();
+    AnalyzersRecord& analyzers = content.mAnalyzers;
+    SaveAnalyzers(analyzers.mNames, analyzers.mSettingsTexts, analyzers.mUseSystemDisplayBase, analyzers.mDisplayBases,
+                  false);
+
+    // A client that leaves these out must not get a file that is refused.
+    content.mClient.mAnalyzerLabels.resize(analyzers.mNames.size());
+    if (!content.mClient.mTriggerSetup)
+        content.mClient.mTriggerSetup = std::make_shared<TriggerSettings>();
+
+    ReplaceFile(path, [&content](std::ostream& stream) { WriteSessionFile(stream, std::move(content)); });
+}
+
+std::uint32_t ApiServer::LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,
+                                  ApiClientSettings& client)
+{
+    auto* pcClient = dynamic_cast<ApiClientSettingsPc*>(&client);
+    std::ifstream file = OpenRegularFile(path);
+    SessionFileContent content;
+    std::shared_ptr<ServerSession> session;
+    try {
+        content = ReadSessionFile(file, pcClient != nullptr);
+        session = RestoreSession(content);
+    } catch (const std::exception& error) {
+        VORSK_LOG("%s", error.what());
+        VORSK_LOG("Failed to load Settings + Data");
+    }
+    if (!session) {
+        try {
+            SessionFileError::ThrowUnless(pcClient != nullptr, "only a PC client reads the XML format");
+            content = LegacyFileImport::LoadLegacyFile(file);
+            session = RestoreSession(content);
+        } catch (const std::exception& error) {
+            VORSK_LOG("%s", error.what());
+            VORSK_LOG("Failed to load Legacy File.");
+            return 0;
+        }
+    }
+
+    captureSettings = content.mCapture.ToFlatSettings();
+    if (pcClient) {
+        *pcClient = content.mClient;
+        pcClient->mAnalyzerLabels = LabelsOfAvailable(content, GetAvailableAnalyzers());
+    }
+    const std::uint32_t id = AddSession(std::move(session));
+    const AnalyzersRecord& analyzers = content.mAnalyzers;
+    LoadAnalyzers(analyzers.mNames, analyzers.mSettingsTexts, analyzers.mUseSystemDisplayBase, analyzers.mDisplayBases);
+    return id;
+}
