@@ -9,85 +9,74 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
-// Ends the process as soon as a widget of that type has been painted.
-template <class Widget>
-class ExitWhenPainted : public QObject {
-public:
-    ExitWhenPainted() { qApp->installEventFilter(this); }
+// A start can only be timed from outside, so this program starts itself with the variable set.
+constexpr auto kChildVariable = "VORSK_BENCH_CHILD";
 
+class ExitWhenRowsAreDrawn : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && qobject_cast<Widget*>(watched))
+        if (event->type() == QEvent::Paint && qobject_cast<DigitalGraph*>(watched))
             QTimer::singleShot(0, [] { std::_Exit(0); });
         return false;
     }
 };
 
-// A start can only be timed from outside, so this program starts itself to run one of the two "Child" benchmarks.
-bool IsChild()
+void ShowMainWindowAndExit()
 {
-    return qEnvironmentVariableIsSet("VORSK_BENCH_CHILD");
-}
-
-double TimeChild(const QString& name)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VORSK_BENCH_CHILD", "1");
-    return BestSeconds(
-        [&] {
-            QProcess child;
-            child.setProcessEnvironment(environment);
-            child.start(QCoreApplication::applicationFilePath(), {"--benchmark_filter=" + name});
-            if (!child.waitForFinished() || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-                throw std::runtime_error(name.toStdString() + " did not start");
-        },
-        9);
-}
-
-} // namespace
-
-VORSK_BENCHMARK(ChildEmptyWindow)
-{
-    if (!IsChild())
-        return;
-    const ExitWhenPainted<QWidget> exit;
-    QWidget window;
-    window.resize(800, 470);
-    window.show();
-    QApplication::exec();
-}
-
-VORSK_BENCHMARK(ChildMainWindow)
-{
-    if (!IsChild())
-        return;
-    const ExitWhenPainted<DigitalGraph> exit;
+    ExitWhenRowsAreDrawn exit;
+    qApp->installEventFilter(&exit);
     QApplication::setWindowIcon(ApplicationIcon());
     VorskWindow window;
     window.show();
     QApplication::exec();
 }
 
+double TimeProgram(const QString& program, const QStringList& arguments)
+{
+    const auto run = [&] {
+        if (QProcess::execute(program, arguments) != 0)
+            throw std::runtime_error(program.toStdString() + " did not start");
+    };
+    return BestSeconds(run, 1);
+}
+
+} // namespace
+
 VORSK_BENCHMARK(Launch)
 {
-    const double emptyWindow = TimeChild("ChildEmptyWindow");
-    const double mainWindow = TimeChild("ChildMainWindow");
+    if (qEnvironmentVariableIsSet(kChildVariable))
+        ShowMainWindowAndExit();
+    qputenv(kChildVariable, "1");
+    qputenv("QT_LOGGING_RULES", "*.warning=false"); // the off-screen platform complains at every layout
+
+    // In turns, so that both meet the same load.
+    double emptyWindow = std::numeric_limits<double>::infinity();
+    double mainWindow = emptyWindow;
+    for (int round = 0; round < 15; ++round) {
+        emptyWindow = std::min(emptyWindow, TimeProgram(QCoreApplication::applicationDirPath() + "/empty_window", {}));
+        mainWindow =
+            std::min(mainWindow, TimeProgram(QCoreApplication::applicationFilePath(), {"--benchmark_filter=Launch"}));
+    }
     ReportFigure("launch to drawn rows", mainWindow * 1000, "ms");
     ReportAtMost("launch to drawn rows against an empty Qt window", mainWindow / emptyWindow, 3, "x");
 }
 
 VORSK_BENCHMARK(Idle)
 {
+    QLoggingCategory::setFilterRules("*.warning=false");
     VorskWindow window;
     window.show();
     if (!RunUntil([&] { return window.GetPrimaryDisplay() != nullptr; }) || !window.startSlot() ||

@@ -2,6 +2,7 @@
 
 #include "art/Palette.h"
 #include "ui/widgets/Picture.h"
+#include "ui/widgets/PngLoader.h"
 #include "ui/widgets/UIUtilities.h"
 
 #include <QApplication>
@@ -60,6 +61,6 @@ QIcon ApplicationIcon()
 {
     QIcon icon;
     for (const int size : {512, 256, 128, 64, 32, 16})
-        icon.addPixmap(QPixmap(Picture::ResourcePath(QString("Icons/%1.png").arg(size))));
+        icon.addPixmap(LoadPng(Picture::ResourcePath(QString("Icons/%1.png").arg(size))));
     return icon;
 }

@@ -2,6 +2,7 @@
 
 #include "art/Resources.h"
 #include "foundation/VorskDebug.h"
+#include "ui/widgets/PngLoader.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -32,8 +33,9 @@ Picture Picture::Optional(const QString& path)
         return *found;
 
     Picture picture;
-    if (const QString file = ResourcePath(path); file.endsWith(".png") && picture.mNormal.load(file)) {
-        picture.mDouble.load(file.chopped(4) + "@2x.png");
+    if (const QString file = ResourcePath(path); file.endsWith(".png")) {
+        picture.mNormal = LoadPng(file);
+        picture.mDouble = LoadPng(file.chopped(4) + "@2x.png");
         picture.mDouble.setDevicePixelRatio(2);
     }
     return *cache.insert(path, picture);
