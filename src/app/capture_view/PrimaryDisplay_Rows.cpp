@@ -127,13 +127,21 @@ std::optional<int> PrimaryDisplay::GetRememberedWindowHeight() const
 
 void PrimaryDisplay::ResizeWindow(std::optional<int> height)
 {
-    // The window can shrink only once its layout knows what the new rows need.
     QWidget* window = parentWidget();
+    const int oldHeight = window->height();
+
+    // The window can shrink only once its layout knows what the new rows need.
     layout()->activate();
     window->layout()->activate();
-    if (!height || window->isMaximized())
+    if (window->isMaximized())
         return;
 
-    const int room = window->screen()->availableGeometry().bottom() - window->y() + 1;
-    window->resize(window->width(), std::min(*height, std::max(room, window->height())));
+    const QRect screen = window->screen()->availableGeometry();
+    const int room = screen.bottom() - window->y() + 1;
+    if (height)
+        window->resize(window->width(), std::min(*height, std::max(room, oldHeight)));
+
+    // Rows that need more room than there is below would push the tabs off the screen.
+    if (window->height() > std::max(room, oldHeight))
+        window->move(window->x(), std::max(screen.top(), screen.bottom() - window->height() + 1));
 }

@@ -98,6 +98,7 @@ TEST_F(MainWindowTest, SurvivesKeysAndClosingBeforeTheFirstDeviceReport)
 TEST_F(MainWindowTest, AnotherDeviceMovesTheCaptureToATabOfItsOwn)
 {
     OpenWindow();
+    Window().move(0, 200);
     const std::uint32_t captured = Capture()->GetSessionId();
 
     Window().GetCaptureSetup().ApplyDeviceSettings(Window().GetDataFacade()->GetConnectedDeviceIds().back());
@@ -105,6 +106,7 @@ TEST_F(MainWindowTest, AnotherDeviceMovesTheCaptureToATabOfItsOwn)
     Settle();
     EXPECT_EQ(ShownSession(), nullptr);
     EXPECT_EQ(Display().GetRows().GetCount(), 16);
+    EXPECT_TRUE(Window().screen()->availableGeometry().contains(Window().geometry()));
     EXPECT_EQ(Capture()->GetDeviceId().mDeviceType, DeviceType::Vorsk16);
 
     ClickTab(captured);
