@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class AnalyzerResults;
 class AnalyzerSettingInterface;
 class ApiClientSettings;
 class TriggerSettings;
@@ -136,6 +137,8 @@ public:
     // From 0 to 1. Done at 1, or after 2 s without progress, unless the analyzer asks to run again, which it then does.
     virtual double GetAnalyzerProgress(std::uint32_t index, bool& done) = 0;
     virtual std::uint64_t GetAnalyzerLastProcessedSample(std::uint32_t index) = 0;
+    // Why the analyzer's latest run ended early; empty unless it failed.
+    virtual std::string GetAnalyzerFailure(std::uint32_t index) = 0;
 
     virtual bool IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels) = 0;
     virtual std::uint32_t GetAnalyzerMinimumSampleRate(std::uint32_t index) = 0;
@@ -158,6 +161,8 @@ public:
 
     // ---- Analyzer results of the active session; an analyzer without results answers false, 0 or nothing ----
 
+    // For work that must go on when another session becomes the active one.
+    virtual std::shared_ptr<AnalyzerResults> ShareAnalyzerResults(std::uint32_t index) = 0;
     virtual bool IsAnalyzerValidWithResults(std::uint32_t index) = 0;
     virtual bool DoAnalyzerBubblesAppearOnChannel(std::uint32_t index, const Channel& channel) = 0;
     virtual bool DoAnalyzerMarkersAppearOnChannel(std::uint32_t index, const Channel& channel) = 0;

@@ -92,6 +92,7 @@ public:
     void StartAnalyzerAt(std::uint32_t index, std::uint64_t sample) override;
     double GetAnalyzerProgress(std::uint32_t index, bool& done) override;
     std::uint64_t GetAnalyzerLastProcessedSample(std::uint32_t index) override;
+    std::string GetAnalyzerFailure(std::uint32_t index) override;
     bool IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels) override;
     std::uint32_t GetAnalyzerMinimumSampleRate(std::uint32_t index) override;
     std::uint32_t GetRequiredSampleRate(std::string& analyzerName, const std::vector<Channel>& channels) override;
@@ -104,6 +105,7 @@ public:
     DisplayBase GetAnalyzerDisplayBase(std::uint32_t index, DisplayBase systemBase, bool* usesSystemBase) override;
 
     // Analyzer results of the active session
+    std::shared_ptr<AnalyzerResults> ShareAnalyzerResults(std::uint32_t index) override;
     bool IsAnalyzerValidWithResults(std::uint32_t index) override;
     bool DoAnalyzerBubblesAppearOnChannel(std::uint32_t index, const Channel& channel) override;
     bool DoAnalyzerMarkersAppearOnChannel(std::uint32_t index, const Channel& channel) override;
@@ -135,7 +137,6 @@ private:
     const AnalyzerMap& AnalyzersOf(std::uint32_t sessionId) const;
     const AnalyzerMap& ActiveAnalyzers() const { return AnalyzersOf(mActiveSessionId); }
     Analyzer& ActiveAnalyzer(std::uint32_t index) const;
-    std::shared_ptr<AnalyzerResults> ActiveResults(std::uint32_t index) const;
     std::uint32_t InsertAnalyzer(std::uint32_t sessionId, std::shared_ptr<Analyzer> analyzer);
 
     std::shared_ptr<DataFacade> mDataFacade;

@@ -27,15 +27,12 @@ void CaptureSetup::CopyAnalyzers(std::uint32_t sourceId, std::uint32_t destinati
         return;
     }
 
-    const std::shared_ptr<Session> destination = FindSession(destinationId);
+    ChannelStore destination(FindSession(destinationId));
     mApi.DeleteAllAnalyzers(destinationId);
     for (const auto& [index, pluginName] : mApi.GetSessionAnalyzers(sourceId)) {
         const std::string name = GetAnalyzerName(sourceId, index, pluginName);
         const std::uint32_t copy = mApi.MigrateAnalyzer(sourceId, destinationId, index, channelIndexes, deviceId);
-        if (destination)
-            destination->SetAnalyzerClientName(copy, name);
-        else
-            settings.SetAnalyzerClientName(copy, name);
+        destination.SetAnalyzerClientName(copy, name);
     }
 }
 

@@ -174,6 +174,11 @@ std::uint64_t ApiServer::GetAnalyzerLastProcessedSample(std::uint32_t index)
     return progress.mProgressSample * progress.mSampleRateMultiplier;
 }
 
+std::string ApiServer::GetAnalyzerFailure(std::uint32_t index)
+{
+    return ShareAnalyzerResults(index) ? ActiveAnalyzer(index).GetFailure() : std::string();
+}
+
 bool ApiServer::IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels)
 {
     return CanDecode(ActiveAnalyzer(index), channels);

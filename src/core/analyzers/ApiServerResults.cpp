@@ -33,27 +33,27 @@ AnalyzerRange ToAnalyzerRange(const ServerSession& session, std::int64_t startSa
 
 } // namespace
 
-std::shared_ptr<AnalyzerResults> ApiServer::ActiveResults(std::uint32_t index) const
+std::shared_ptr<AnalyzerResults> ApiServer::ShareAnalyzerResults(std::uint32_t index)
 {
     return mActiveSessionId == 0 ? nullptr : ActiveSession()->GetAnalyzerResults(index);
 }
 
 bool ApiServer::IsAnalyzerValidWithResults(std::uint32_t index)
 {
-    return ActiveResults(index) && dynamic_cast<const Analyzer2*>(&ActiveAnalyzer(index));
+    return ShareAnalyzerResults(index) && dynamic_cast<const Analyzer2*>(&ActiveAnalyzer(index));
 }
 
 bool ApiServer::DoAnalyzerBubblesAppearOnChannel(std::uint32_t index, const Channel& channel)
 {
     CheckDigital(channel);
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     return results && results->DoBubblesAppearOnChannel(channel);
 }
 
 bool ApiServer::DoAnalyzerMarkersAppearOnChannel(std::uint32_t index, const Channel& channel)
 {
     CheckDigital(channel);
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     return results && results->DoMarkersAppearOnChannel(channel);
 }
 
@@ -61,7 +61,7 @@ bool ApiServer::GetAnalyzerFramesInRange(std::uint32_t index, std::int64_t start
                                          std::uint64_t& first, std::uint64_t& last)
 {
     first = last = 0;
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     if (!results)
         return false;
     const AnalyzerRange range = ToAnalyzerRange(*ActiveSession(), startSample, endSample);
@@ -72,7 +72,7 @@ bool ApiServer::GetAnalyzerMarkersInRange(std::uint32_t index, const Channel& ch
                                           std::int64_t endSample, std::uint64_t& first, std::uint64_t& last)
 {
     first = last = 0;
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     if (!results)
         return false;
     const AnalyzerRange range = ToAnalyzerRange(*ActiveSession(), startSample, endSample);
@@ -84,7 +84,7 @@ void ApiServer::GetAnalyzerMarker(std::uint32_t index, const Channel& channel, s
 {
     type = MarkerType{};
     sample = 0;
-    if (const auto results = ActiveResults(index)) {
+    if (const auto results = ShareAnalyzerResults(index)) {
         results->GetMarker(channel, marker, type, sample);
         sample *= ActiveSession()->GetDigitalMultiplier();
     }
@@ -92,7 +92,7 @@ void ApiServer::GetAnalyzerMarker(std::uint32_t index, const Channel& channel, s
 
 std::uint64_t ApiServer::GetNumAnalyzerMarkers(std::uint32_t index, const Channel& channel)
 {
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     return results ? results->GetNumMarkers(channel) : 0;
 }
 
@@ -102,7 +102,7 @@ std::vector<std::string> ApiServer::GetAnalyzerBubbleText(std::uint32_t index, s
 {
     CheckDigital(channel);
     startSample = endSample = 0;
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     if (!results)
         return {};
 
@@ -131,7 +131,7 @@ std::vector<AnalyzerExportOption> ApiServer::GetAnalyzerExportOptions(std::uint3
 bool ApiServer::StartAnalyzerExport(std::uint32_t index, std::uint32_t optionId, const std::string& path,
                                     DisplayBase base)
 {
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     if (results)
         results->StartExportThread(path, base, optionId);
     return results != nullptr;
@@ -140,13 +140,13 @@ bool ApiServer::StartAnalyzerExport(std::uint32_t index, std::uint32_t optionId,
 double ApiServer::GetAnalyzerExportProgress(std::uint32_t index)
 {
     // A restart cancels the export together with the results it read; whoever still polls it must not wait for ever.
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     return results && results->GetExportState() != AnalyzerExportState::NotStarted ? results->GetProgress() : 1.0;
 }
 
 AnalyzerExportState ApiServer::GetAnalyzerExportState(std::uint32_t index, std::string& error)
 {
-    const auto results = ActiveResults(index);
+    const auto results = ShareAnalyzerResults(index);
     const AnalyzerExportState state = results ? results->GetExportState() : AnalyzerExportState::NotStarted;
     error = state == AnalyzerExportState::Failed ? results->GetExportError() : std::string();
     return state;
@@ -154,6 +154,6 @@ AnalyzerExportState ApiServer::GetAnalyzerExportState(std::uint32_t index, std::
 
 void ApiServer::CancelAnalyzerExport(std::uint32_t index)
 {
-    if (const auto results = ActiveResults(index))
+    if (const auto results = ShareAnalyzerResults(index))
         results->CancelExport();
 }

@@ -57,3 +57,11 @@ std::string ChannelStore::GetAnalyzerClientName(std::uint32_t analyzerIndex) con
     return mSession ? mSession->GetAnalyzerClientName(analyzerIndex)
                     : Settings::GetInstance().GetAnalyzerClientName(analyzerIndex);
 }
+
+void ChannelStore::SetAnalyzerClientName(std::uint32_t analyzerIndex, const std::string& name)
+{
+    if (mSession)
+        mSession->SetAnalyzerClientName(analyzerIndex, name);
+    else
+        Settings::GetInstance().SetAnalyzerClientName(analyzerIndex, name);
+}

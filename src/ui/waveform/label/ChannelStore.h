@@ -33,6 +33,7 @@ public:
     void SetHideFinders(bool hide);
 
     std::string GetAnalyzerClientName(std::uint32_t analyzerIndex) const;
+    void SetAnalyzerClientName(std::uint32_t analyzerIndex, const std::string& name);
 
 private:
     std::shared_ptr<Session> mSession;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QVBoxLayout;
+class Session;
+class SidebarScrollbar;
+
+// The body of a side-bar folder: a column of entries that scrolls when it is taller than the room it has. The scroll
+// bar lies over the right edge of the entries.
+class SidebarList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SidebarList(QWidget* parent);
+
+    // The list follows whatever is added here, removed or resized.
+    QVBoxLayout* EntryLayout() const { return mEntryLayout; }
+
+    // Returns to where that session's list was scrolled. Call it once the session's entries are in place.
+    void SetSession(const std::shared_ptr<Session>& session);
+
+    void ScrollToEnd();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int GetContentHeight() const;
+    int GetHiddenHeight() const;
+    void UpdateScrollBar();
+    void SetScrollBarLocationSlot(int current, int top, int bottom);
+
+    QWidget* mContent;
+    QVBoxLayout* mEntryLayout;
+    SidebarScrollbar* mScrollBar;
+    // How many pixels of the entries lie above the top.
+    int mOffset = 0;
+    std::weak_ptr<Session> mSession;
+    std::map<std::weak_ptr<Session>, int, std::owner_less<>> mOffsets;
+};
