@@ -65,6 +65,7 @@ std::uint32_t AddHandMadeCapture(ApiServer& api, const HandMadeCapture& capture)
 
     const auto session = std::make_shared<ServerSession>(settings, nullptr);
     session->mProgressManager->Restore(progress);
+    session->mConditionManager->Restore(store.mConditionManager->GetRecord());
     session->mDeviceCollection = std::make_shared<DeviceCollection>(
         0, capture.mSampleRateHz, session->mProgressManager.get(), session->mConditionManager.get());
     session->mDeviceCollection->Restore(store.mDeviceCollection->GetRecord());
