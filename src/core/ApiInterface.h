@@ -19,6 +19,7 @@
 class AnalyzerResults;
 class AnalyzerSettingInterface;
 class ApiClientSettings;
+class RangeMeter;
 class TriggerSettings;
 enum class AnalyzerExportState;
 
@@ -66,6 +67,10 @@ public:
                                  const Channel& channel, std::vector<GraphRun>& lowRuns,
                                  std::vector<GraphRun>& highRuns, std::vector<std::int32_t>& transitionColumns,
                                  std::uint32_t& lowCount, std::uint32_t& highCount, std::uint32_t& transitionCount) = 0;
+
+    // What measures the channel, for immediate use. Any channel may be asked for, even without an active session: the
+    // result is null where there are no samples.
+    virtual RangeMeter* GetRangeMeter(const Channel& channel) = 0;
 
     // Not supported: calling it is a fatal error.
     virtual void GetSnapSample(std::uint64_t sample, const Channel& channel) = 0;

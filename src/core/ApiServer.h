@@ -51,6 +51,7 @@ public:
                          std::vector<GraphRun>& lowRuns, std::vector<GraphRun>& highRuns,
                          std::vector<std::int32_t>& transitionColumns, std::uint32_t& lowCount,
                          std::uint32_t& highCount, std::uint32_t& transitionCount) override;
+    RangeMeter* GetRangeMeter(const Channel& channel) override;
     void GetSnapSample(std::uint64_t sample, const Channel& channel) override;
 
     // Capturing

@@ -1,11 +1,13 @@
 #include "app/capture_view/PrimaryDisplay.h"
 
+#include "app/capture_view/GraphAnnotations.h"
 #include "app/capture_view/MarqueeBox.h"
 #include "app/capture_view/MetaDataArrow.h"
 #include "app/capture_view/StartButton.h"
 #include "core/ApiInterface.h"
 #include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
+#include "ui/annotations/AnnotationsStack.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
 #include "ui/waveform/sidebar/RightBorder.h"
 #include "ui/waveform/sidebar/Sidebar.h"
@@ -46,6 +48,7 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
 
     CreateLayout();
     ConnectViewState();
+    CreateAnnotations();
     ConnectNavigation();
 }
 
@@ -78,6 +81,7 @@ void PrimaryDisplay::SetSession(std::shared_ptr<Session> session)
 
     BuildChannelRows();
     RefreshGrid();
+    mAnnotations->SetSession(mSession);
     const std::optional<int> remembered = GetRememberedWindowHeight();
     ResizeWindow(remembered ? remembered : FitWindowHeight(oldHeight, oldRows, mRows.MeasureShownRows()));
 
@@ -123,4 +127,14 @@ void PrimaryDisplay::ConnectViewState()
     connect(this, &PrimaryDisplay::delayedUpdateSignal, mViewState.get(),
             qOverload<bool>(&ViewState::DelayedUpdateSlot), Qt::QueuedConnection);
     connect(mSidebar, &Sidebar::WidthChangedSlot, this, [this] { emit delayedUpdateSignal(false); });
+}
+
+void PrimaryDisplay::CreateAnnotations()
+{
+    mAnnotations = std::make_unique<GraphAnnotations>(this, mViewState.get(), mApi, mRows);
+    AnnotationsStack* stack = mAnnotations->GetStack();
+    mSidebar->AddFolder(stack, 1);
+    connect(this, &PrimaryDisplay::closePopoverSignal, stack, &AnnotationsStack::ClosePopoverSlot);
+    connect(stack, &AnnotationsStack::JumpToRange, this, &PrimaryDisplay::JumpDisplayToRange);
+    connect(stack, &AnnotationsStack::JumpToPoint, this, &PrimaryDisplay::JumpDisplayToSinglePoint);
 }

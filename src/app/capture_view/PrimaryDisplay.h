@@ -13,6 +13,7 @@
 #include <vector>
 
 class ApiInterface;
+class GraphAnnotations;
 class QGridLayout;
 class Session;
 class Sidebar;
@@ -88,6 +89,7 @@ private:
     // Composition and session
     void CreateLayout();
     void ConnectViewState();
+    void CreateAnnotations();
     // True when there is a session and its rows are in place.
     bool IsViewReady() const { return mSession && !mBusy; }
 
@@ -138,6 +140,7 @@ private:
     Sidebar* mSidebar;
     // These lie above the graphs and below the channel labels.
     std::vector<QWidget*> mOverlays;
+    std::unique_ptr<GraphAnnotations> mAnnotations;
 
     std::optional<int> mEmptyTabHeight;
     // The channel whose edges the keys step through.

@@ -1,5 +1,6 @@
 #include "app/capture_view/PrimaryDisplay.h"
 
+#include "app/capture_view/GraphAnnotations.h"
 #include "foundation/settings/Settings.h"
 #include "ui/waveform/view/ViewState.h"
 
@@ -17,7 +18,10 @@ bool IsShiftHeld(const QMouseEvent& event)
 
 void PrimaryDisplay::mousePressEvent(QMouseEvent* event)
 {
-    if (!IsViewReady() || event->button() != Qt::LeftButton || !mRows.GetGraphAreaRect().contains(event->pos()))
+    if (!IsViewReady())
+        return;
+    mAnnotations->MousePress(*event);
+    if (event->button() != Qt::LeftButton || !mRows.GetGraphAreaRect().contains(event->pos()))
         return;
 
     if (IsShiftHeld(*event))
@@ -28,7 +32,7 @@ void PrimaryDisplay::mousePressEvent(QMouseEvent* event)
 
 void PrimaryDisplay::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!IsViewReady() || OnShiftMouseMoveUpdateGraphArea(*event))
+    if (!IsViewReady() || mAnnotations->MouseMove(*event) || OnShiftMouseMoveUpdateGraphArea(*event))
         return;
     mViewState->MouseMove(ToGraphX(event->pos().x()));
 }
@@ -38,9 +42,13 @@ void PrimaryDisplay::mouseReleaseEvent(QMouseEvent* event)
     if (!IsViewReady())
         return;
 
-    if (mDragZoomStartX)
+    if (mDragZoomStartX) {
         FinishDragZoom(*event);
-    else if (event->button() == Qt::RightButton)
+        return;
+    }
+
+    mAnnotations->MouseRelease(*event);
+    if (event->button() == Qt::RightButton)
         mViewState->RightMouseUp(ToGraphX(event->pos().x()), false);
     else if (event->button() == Qt::LeftButton)
         mViewState->LeftMouseUp(ToGraphX(event->pos().x()), false);

@@ -1,5 +1,6 @@
 #include "app/capture_view/PrimaryDisplay.h"
 
+#include "app/capture_view/GraphAnnotations.h"
 #include "core/ApiInterface.h"
 #include "core/session/Session.h"
 #include "ui/waveform/graph/DigitalGraph.h"
@@ -86,6 +87,7 @@ void PrimaryDisplay::RaiseOverlays()
 {
     for (QWidget* overlay : mOverlays)
         overlay->raise();
+    mAnnotations->RowsChanged();
     for (const ChannelRow& row : mRows)
         row.mLabel->raise();
 }

@@ -9,12 +9,10 @@ bool Contains(const std::vector<MeasurementId>& ids, MeasurementId id)
     return std::ranges::find(ids, id) != ids.end();
 }
 
-} // namespace
-
-ChannelMeasurement::ChannelMeasurement(ApiInterface* api, std::string name) : mName(std::move(name)), mApiInterface(api)
+std::map<MeasurementId, std::string> StandardNames()
 {
     using enum MeasurementId;
-    mMeasurementNames = {
+    return {
         {Width, "Width"},
         {Frequency, "Frequency"},
         {AverageFrequency, "Average Frequency"},
@@ -33,6 +31,14 @@ ChannelMeasurement::ChannelMeasurement(ApiInterface* api, std::string name) : mN
         {AveragePeriod, "Average Period"},
         {CompletePeriods, "Complete Periods"},
     };
+}
+
+} // namespace
+
+ChannelMeasurement::ChannelMeasurement(ApiInterface* api, std::string name) : mName(std::move(name)), mApiInterface(api)
+{
+    using enum MeasurementId;
+    mMeasurementNames = StandardNames();
     mInstantaneousIds = {Width, Frequency, DutyCycle};
     mDigitalOnlyIds = {
         RisingEdges,         FallingEdges,           PositivePulses,     NegativePulses, NarrowestPositivePulse,
@@ -57,6 +63,12 @@ void ChannelMeasurement::SetSamples(std::int64_t left, std::int64_t middle, std:
     mMiddleSampleValid = middleSampleValid;
 }
 
+bool ChannelMeasurement::IsMeasurementEnabled(MeasurementId id) const
+{
+    const auto entry = mEnabledMeasurements.find(id);
+    return entry != mEnabledMeasurements.end() && entry->second;
+}
+
 void ChannelMeasurement::ToggleMeasurement(MeasurementId id)
 {
     bool& enabled = mEnabledMeasurements[id];
@@ -78,7 +90,8 @@ bool ChannelMeasurement::IsMeasurementAvailable(MeasurementId id) const
 std::string ChannelMeasurement::GetMeasurementName(MeasurementId id) const
 {
     const auto entry = mMeasurementNames.find(id);
-    return entry == mMeasurementNames.end() ? std::string() : entry->second;
+    // The table of a record from a file may have gaps.
+    return entry == mMeasurementNames.end() ? StandardNames()[id] : entry->second;
 }
 
 bool ChannelMeasurement::HasOnlyKnownIds() const

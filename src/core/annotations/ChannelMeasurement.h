@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/annotations/MeasurementId.h"
+#include "core/measurement/MeasurementValue.h"
 #include "foundation/serialization/SerializableChannel.h"
 
 #include <vorsk/Channel.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 class ApiInterface;
+
+using MeasurementValues = std::map<MeasurementId, MeasurementValue>;
 
 // A measured place on one channel, with the choice of what to show about it. The place is either a range of samples
 // or, when the middle sample is valid, one cycle given by three consecutive edges.
@@ -30,8 +33,8 @@ public:
     bool HasChannel() const { return mHasChannel; }
 
     std::map<MeasurementId, bool> GetEnabledMeasurements() const { return mEnabledMeasurements; }
-    // An id without an entry gets one, disabled, from either of these two.
-    bool IsMeasurementEnabled(MeasurementId id) { return mEnabledMeasurements[id]; }
+    // An id without an entry counts as disabled.
+    bool IsMeasurementEnabled(MeasurementId id) const;
     void ToggleMeasurement(MeasurementId id);
     // Enables exactly these, among the ids that have an entry.
     void SetEnabledMeasurements(const std::vector<MeasurementId>& ids);
@@ -39,6 +42,10 @@ public:
     bool IsMeasurementAvailable(MeasurementId id) const;
     std::string GetMeasurementName(MeasurementId id) const;
     std::vector<MeasurementId> GetInstantaneousIds() const { return mInstantaneousIds; }
+
+    // The value of each enabled kind, in the active capture. Ends outside the samples are taken at the nearest sample;
+    // a channel that the capture lacks gives values without results.
+    MeasurementValues ComputeMeasurements() const;
 
     std::string GetName() const { return mName; }
     void SetName(std::string name) { mName = std::move(name); }

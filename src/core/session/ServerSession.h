@@ -9,6 +9,7 @@
 #include <vector>
 
 class AnalyzerResults;
+class RangeMeter;
 struct OverallProgress;
 
 // The core's half of a capture: its samples, its trigger and its analyzers. Always held by a shared pointer.
@@ -50,6 +51,8 @@ public:
     bool mIsCapturing = false;
     // The device has delivered all that was wanted and is stopped; only encoding may still go on.
     bool mIsCollected = false;
+    // For the channels that have been measured. They remember what they have walked.
+    std::map<Channel, std::shared_ptr<RangeMeter>> mRangeMeters;
 
 private:
     // Every run begins and ends in these two.

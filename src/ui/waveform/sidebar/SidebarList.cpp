@@ -38,6 +38,14 @@ void SidebarList::ScrollToEnd()
     UpdateScrollBar();
 }
 
+void SidebarList::ScrollTo(QWidget* entry)
+{
+    UpdateScrollBar();
+    mEntryLayout->activate();
+    mOffset = std::min(std::max(mOffset, entry->y() + entry->height() - height()), entry->y());
+    UpdateScrollBar();
+}
+
 // Having no layout of its own, the list is sent a layout request when its entries' size changes, but only while it
 // shows.
 bool SidebarList::event(QEvent* event)
@@ -72,10 +80,11 @@ int SidebarList::GetHiddenHeight() const
 void SidebarList::UpdateScrollBar()
 {
     mOffset = std::min(mOffset, GetHiddenHeight());
-    mContent->setGeometry(0, -mOffset, width(), GetContentHeight());
+    const int barWidth = GetHiddenHeight() > 0 ? mScrollBar->width() : 0;
+    mContent->setGeometry(0, -mOffset, width() - barWidth, GetContentHeight());
 
     mScrollBar->setVisible(GetHiddenHeight() > 0);
-    mScrollBar->setGeometry(width() - mScrollBar->width() - 1, 0, mScrollBar->width(), height());
+    mScrollBar->setGeometry(width() - mScrollBar->width(), 0, mScrollBar->width(), height());
     mScrollBar->SetSliderRangeSlot(0, GetContentHeight(), height());
     mScrollBar->SetSliderLocation(mOffset, 0, GetContentHeight());
 }

@@ -9,8 +9,8 @@ class QVBoxLayout;
 class Session;
 class SidebarScrollbar;
 
-// The body of a side-bar folder: a column of entries that scrolls when it is taller than the room it has. The scroll
-// bar lies over the right edge of the entries.
+// The body of a side-bar folder: a column of entries that scrolls when it is taller than the room it has. The entries
+// then make room for the scroll bar, which would cover their buttons.
 class SidebarList : public QWidget {
     Q_OBJECT
 
@@ -24,6 +24,8 @@ public:
     void SetSession(const std::shared_ptr<Session>& session);
 
     void ScrollToEnd();
+    // Scrolls the least distance that shows the whole entry or, if it is too tall, its top.
+    void ScrollTo(QWidget* entry);
 
 protected:
     bool event(QEvent* event) override;

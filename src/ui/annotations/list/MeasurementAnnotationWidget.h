@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/annotations/ChannelMeasurement.h"
+#include "ui/annotations/list/AnnotationWidget.h"
+
+#include <map>
+#include <memory>
+
+// The entry of a range measurement: a line for each kind that is switched on, and a gear menu that switches them.
+class MeasurementAnnotationWidget : public AnnotationWidget {
+    Q_OBJECT
+
+public:
+    explicit MeasurementAnnotationWidget(const std::shared_ptr<ChannelMeasurement>& measurement);
+
+    std::weak_ptr<ChannelMeasurement> GetMeasurement() const { return mMeasurement; }
+    void RemoveRecord(Session& session) override;
+
+    void UpdateMeasurementSlot(std::int64_t leftSample, std::int64_t middleSample, std::int64_t rightSample,
+                               const Channel& channel, bool middleSampleValid);
+
+signals:
+    // The range or the choice of kinds has changed.
+    void UpdateDecoration();
+
+private:
+    // A measurement that was saved before it had an end is placed instead.
+    void JumpToSample() override;
+    void TextChanged(const std::string& name) override;
+    void ApplyExpandedState() override;
+    void GearPressed() override;
+
+    void PropertyValueClickedSlot(MeasurementId id);
+    void UpdateActiveWidgetText(const ChannelMeasurement& measurement);
+
+    std::weak_ptr<ChannelMeasurement> mMeasurement;
+    std::map<MeasurementId, VorskStylableLabel*> mRows;
+};
