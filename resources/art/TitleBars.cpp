@@ -40,8 +40,8 @@ void Describe(Family& art)
                 {TextAt(color, "Options", 12, 2, 9), Within(50, 3, 9, 5, {Chevron(color, Bottom)})});
     }
 
-    // Square corners: the dialog's mask rounds them.
-    art.AddSlices("dialog-art/title_bar", 3, 1, 31, {Fill(Control), Edge(ChromeDown, Bottom)});
+    // Square corners: the dialog's mask rounds them. The outline sets it off from the main window's title bar.
+    art.AddSlices("dialog-art/title_bar", 3, 1, 31, {Fill(Control), Edge(ChromeDown, Left | Top | Right | Bottom)});
 }
 
 const Family family("title_bars", Describe);

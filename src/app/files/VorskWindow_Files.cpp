@@ -61,7 +61,7 @@ FileResult VorskWindow::OpenFile(const std::string& path)
     if (path.ends_with(".brelix_intermediate"))
         return ImportIntermediateFile(path);
     if (path.ends_with(".vorsksession"))
-        return OpenLegacySessionFile(path, Platform::GetProgramFolders(), QUrl());
+        return OpenLegacySessionFile(path, Platform::GetProgramFolders(), mAddresses.mDownloadPage);
     VORSK_LOG("Invalid file extension");
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "acquisition/storage/DllSafeConditionImplementation.h"
 #include "app/capture_view/PrimaryDisplay.h"
+#include "app/screenshot/Screenshots.h"
+#include "app/web/ErrorReporter.h"
 #include "app/window/BottomBar.h"
 #include "app/window/FrameResizer.h"
 #include "app/window/WindowGeometryKeeper.h"
@@ -37,21 +39,26 @@ void WarnAboutPlugin(const std::string& text)
 }
 } // namespace
 
-VorskWindow::VorskWindow(DataFacade::DeviceSearch search)
+VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses addresses)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       mDevicesChangedCondition(std::make_shared<DllSafeConditionImplementation>()),
       mDataFacade(std::make_shared<DataFacade>(mDevicesChangedCondition)),
-      mApi(std::make_unique<ApiServer>(mDataFacade)), mCaptureSetup(*mApi, *mDataFacade, mSessions)
+      mApi(std::make_unique<ApiServer>(mDataFacade)), mCaptureSetup(*mApi, *mDataFacade, mSessions),
+      mAddresses(std::move(addresses))
 {
     MainWindowHolder::SetMainWindow(this);
     InstallLook();
     CreateFrame();
     CreateShortcuts();
     CountRun();
+    CreateOptionsMenu();
 
     AnalyzerManager::SetWarningHandler(WarnAboutPlugin);
     mCaptureSetup.LoadCaptureAnalyzersFromSettings();
     BeginConnect(search);
+
+    CheckForUpdates();
+    ErrorReporter::OfferUnsentReports(this, mAddresses);
 }
 
 VorskWindow::~VorskWindow()
@@ -128,6 +135,7 @@ void VorskWindow::UpdateTitle()
 
 void VorskWindow::escKeySlot()
 {
+    mScreenshots->CancelRegion();
     if (mPrimaryDisplay)
         mPrimaryDisplay->escSlot();
 }

@@ -2,8 +2,11 @@
 
 #include "acquisition/capture/DataFacade.h"
 #include "app/files/FileResult.h"
+#include "app/web/MakerAddresses.h"
 #include "app/window/CaptureSetup.h"
 #include "app/window/ClientSessions.h"
+
+#include <vorsk/DisplayBase.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -14,9 +17,11 @@
 
 class ApiServer;
 class DllSafeConditionImplementation;
+class OptionsMenu;
 class PrimaryDisplay;
 class ProgressDialog;
 class QVBoxLayout;
+class Screenshots;
 class Session;
 class VorskTitleBar;
 
@@ -31,7 +36,8 @@ class VorskWindow : public QWidget {
 public:
     // ---- Lifecycle: VorskWindow.cpp ----
 
-    explicit VorskWindow(DataFacade::DeviceSearch search = DataFacade::DeviceSearch::Usb);
+    explicit VorskWindow(DataFacade::DeviceSearch search = DataFacade::DeviceSearch::Usb,
+                         MakerAddresses addresses = MakerAddresses::FromBuild());
     ~VorskWindow() override;
 
     ApiServer& GetApi() const { return *mApi; }
@@ -107,6 +113,14 @@ private:
     void UpdateTitle();
     void escKeySlot();
 
+    // The options menu: menu/VorskWindow_Menu.cpp
+    void CreateOptionsMenu();
+    void CheckForUpdates();
+    void OptionsButtonDownSlot();
+    void CloseOptionsSlot();
+    void SetDisplayBase(DisplayBase base);
+    void preferencesSlot();
+
     // Devices
     void BeginConnect(DataFacade::DeviceSearch search);
     void AttachedDevicesChangedSlot();
@@ -166,6 +180,9 @@ private:
 
     VorskTitleBar* mTitleBar = nullptr;
     QVBoxLayout* mContentLayout = nullptr;
+    OptionsMenu* mOptionsMenu = nullptr;
+    Screenshots* mScreenshots = nullptr;
+    MakerAddresses mAddresses;
 
     QPointer<ProgressDialog> mProgressDialog;
     // Set while a start waits for the user's answer about the sample rate.

@@ -115,6 +115,7 @@ void VorskWindow::CreatePrimaryDisplay()
     mPrimaryDisplay->show();
 
     connect(mPrimaryDisplay->GetStartButton()->GetMainPart(), &VorskButton::mouseDown, this, &VorskWindow::startSlot);
+    connect(mPrimaryDisplay.get(), &PrimaryDisplay::closePopoverSignal, this, &VorskWindow::CloseOptionsSlot);
     ConnectTabBar();
 }
 

@@ -7,8 +7,37 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QPainter>
 
 namespace {
+
+// The keys of a row's shortcut, at its right end. It is repainted whenever the row is.
+class ShortcutHint : public QWidget {
+public:
+    ShortcutHint(VorskButton& row, const QKeySequence& shortcut)
+        : mRow(row), mText(shortcut.toString(QKeySequence::NativeText))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* layout = new QHBoxLayout(&row);
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        layout->setContentsMargins(0, 0, 3, 0);
+        layout->addWidget(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QColor color = mRow.IsHovered() ? Palette::OnDarkStrong : Palette::OnLightMuted;
+        QPainter painter(this);
+        painter.setFont(mRow.font());
+        painter.setPen(isEnabled() ? color : Palette::OnLightDisabled);
+        painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, mText);
+    }
+
+private:
+    const VorskButton& mRow;
+    QString mText;
+};
 
 VorskStylableLabel* CreateLabel(const QString& text, const QColor& color)
 {
@@ -70,6 +99,8 @@ VorskStretchableButton* MenuPopover::AddAction(QAction* action, bool closeOnClic
     FollowEnabledState(action, row);
     if (action->isCheckable())
         FollowCheckedState(action, row);
+    if (!action->shortcut().isEmpty())
+        new ShortcutHint(*row, action->shortcut());
 
     mActionRows.emplace(action, row);
     ContentLayout()->addWidget(row);

@@ -71,7 +71,7 @@ WindowTest::~WindowTest()
 
 void WindowTest::OpenWindow()
 {
-    mWindow = std::make_unique<VorskWindow>(DataFacade::DeviceSearch::DemonstrationOnly);
+    mWindow = std::make_unique<VorskWindow>(DataFacade::DeviceSearch::DemonstrationOnly, mAddresses);
     ShowAndActivate(*mWindow);
     Require(RunUntil([this] { return mWindow->GetPrimaryDisplay() != nullptr; }), "no device was reported");
     Settle();

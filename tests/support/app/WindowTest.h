@@ -76,6 +76,9 @@ protected:
     // Sets the view at once: samples per pixel, and the sample at the left edge.
     void SetView(double zoom, std::int64_t pan);
 
+    // For the next window. Empty, whatever the build's are, so that no test reaches the maker's servers.
+    MakerAddresses mAddresses;
+
 private:
     std::unique_ptr<VorskWindow> mWindow;
 };
