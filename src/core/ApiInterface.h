@@ -20,7 +20,9 @@ class AnalyzerResults;
 class AnalyzerSettingInterface;
 class ApiClientSettings;
 class RangeMeter;
+class SearchQuery;
 class TriggerSettings;
+struct SearchRequest;
 enum class AnalyzerExportState;
 
 // The one door through which the views reach captures and analyzers.
@@ -193,6 +195,12 @@ public:
     // How the latest export ended, and what to tell the user if it failed.
     virtual AnalyzerExportState GetAnalyzerExportState(std::uint32_t index, std::string& error) = 0;
     virtual void CancelAnalyzerExport(std::uint32_t index) = 0;
+
+    // ---- Protocol search of the active session ----
+
+    // Starts the search and returns at once. Asking again is cheap, and gives the same query until the request changes
+    // or an analyzer restarts. Null when none of the request's analyzers is being indexed.
+    virtual std::shared_ptr<const SearchQuery> GetAnalyzerSearchResults(const SearchRequest& request) = 0;
 
 protected:
     ~ApiInterface() = default;

@@ -12,6 +12,7 @@
 class AnalyzerResults;
 class DataFacade;
 class DeviceCollection;
+class SearchDB;
 class ServerSession;
 
 // The implementation of ApiInterface, where the contracts are. It owns the sessions and the pending analyzers; its
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<DeviceCollection> GetDeviceCollection() const;
 
     // Gives a session that was made elsewhere, from a file for instance, the next id and makes it the active one.
+    // From then on its analyzers are indexed for the protocol search.
     std::uint32_t AddSession(std::shared_ptr<ServerSession> session);
 
     // Samples of the active capture
@@ -127,6 +129,9 @@ public:
     AnalyzerExportState GetAnalyzerExportState(std::uint32_t index, std::string& error) override;
     void CancelAnalyzerExport(std::uint32_t index) override;
 
+    // Protocol search of the active session
+    std::shared_ptr<const SearchQuery> GetAnalyzerSearchResults(const SearchRequest& request) override;
+
 private:
     std::shared_ptr<ServerSession> FindSession(std::uint32_t sessionId) const;
     void CloseSession(ServerSession& session);
@@ -141,6 +146,7 @@ private:
     std::uint32_t InsertAnalyzer(std::uint32_t sessionId, std::shared_ptr<Analyzer> analyzer);
 
     std::shared_ptr<DataFacade> mDataFacade;
+    std::shared_ptr<SearchDB> mSearchDB;
     std::vector<std::shared_ptr<ServerSession>> mSessions;
     std::uint32_t mActiveSessionId = 0;
     std::uint32_t mNextSessionId = 1;

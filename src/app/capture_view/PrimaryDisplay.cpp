@@ -7,6 +7,7 @@
 #include "core/ApiInterface.h"
 #include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
+#include "ui/analysis/search/ProtocolSearch.h"
 #include "ui/annotations/AnnotationsStack.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
 #include "ui/waveform/sidebar/RightBorder.h"
@@ -49,6 +50,7 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
     CreateLayout();
     ConnectViewState();
     CreateAnnotations();
+    CreateProtocolSearch();
     ConnectNavigation();
 }
 
@@ -78,6 +80,8 @@ void PrimaryDisplay::SetSession(std::shared_ptr<Session> session)
     mTimingDisplay->SetSession(mSession);
     mScrollbar->SetSession(mSession);
     mViewState->SetSession(mSession);
+    if (mProtocolSearch)
+        mProtocolSearch->SetSession(mSession);
 
     BuildChannelRows();
     RefreshGrid();

@@ -14,6 +14,7 @@
 
 class ApiInterface;
 class GraphAnnotations;
+class ProtocolSearch;
 class QGridLayout;
 class Session;
 class Sidebar;
@@ -61,6 +62,11 @@ public:
     // The analyzers, their channels or the trigger have changed.
     void ChannelLabelsChangedSlot();
 
+    // ---- The protocol search: PrimaryDisplay_Search.cpp ----
+
+    // The analyzers, or the bases that they are shown in, have changed.
+    void UpdateProtocolSearchAnalyzers();
+
     // ---- Navigation: PrimaryDisplay_Navigation.cpp. Without a session none of these does anything. ----
 
     void JumpDisplayToRange(std::int64_t start, std::int64_t end);
@@ -102,6 +108,10 @@ private:
     std::optional<int> GetRememberedWindowHeight() const;
     void ResizeWindow(std::optional<int> height);
 
+    // The protocol search
+    void CreateProtocolSearch();
+    void JumpDisplayToFrame(std::int64_t start, std::int64_t end);
+
     // Navigation
     void ConnectNavigation();
     void zoomInSlot(int amountX1000);
@@ -138,6 +148,8 @@ private:
     QWidget* mTabTopBar;
     TabBar* mTabBar;
     Sidebar* mSidebar;
+    // Null when the search was switched off as the view was made.
+    ProtocolSearch* mProtocolSearch = nullptr;
     // These lie above the graphs and below the channel labels.
     std::vector<QWidget*> mOverlays;
     std::unique_ptr<GraphAnnotations> mAnnotations;

@@ -2,13 +2,18 @@
 
 #include "core/ApiServer.h"
 
+#include "core/search/SearchDB.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
+#include "foundation/settings/Settings.h"
 
 #include <algorithm>
 #include <utility>
 
-ApiServer::ApiServer(std::shared_ptr<DataFacade> dataFacade) : mDataFacade(std::move(dataFacade)) {}
+ApiServer::ApiServer(std::shared_ptr<DataFacade> dataFacade)
+    : mDataFacade(std::move(dataFacade)), mSearchDB(SearchDB::Instance())
+{
+}
 
 ApiServer::~ApiServer()
 {
@@ -44,6 +49,9 @@ std::uint32_t ApiServer::AddSession(std::shared_ptr<ServerSession> session)
 {
     mActiveSessionId = mNextSessionId++;
     session->mId = mActiveSessionId;
+    // The preference is one of capturing: a session from a file can always be searched.
+    if (!session->mIsCapturing || Settings::GetInstance().GetEnableProtocolSearch())
+        session->EnableSearch(mSearchDB);
     mSessions.push_back(std::move(session));
     return mActiveSessionId;
 }

@@ -6,6 +6,7 @@
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/analyzers/AnalyzerIndex.h"
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/search/AnalyzerSearch.h"
 #include "foundation/VorskDebug.h"
 
 #include <vorsk/Analyzer.h>
@@ -66,13 +67,24 @@ void ServerSession::AdoptAnalyzerRuns()
     }
 }
 
+void ServerSession::EnableSearch(std::shared_ptr<SearchDB> database)
+{
+    mAnalyzerSearch = std::make_unique<AnalyzerSearch>(*this, std::move(database));
+    for (const auto& [index, run] : mAnalyzerRuns)
+        mAnalyzerSearch->AddAnalyzer(AnalyzerAt(mAnalyzers, index), index);
+}
+
 void ServerSession::OnRunStarted(std::uint32_t index, std::uint64_t startSample)
 {
     mAnalyzerRuns.emplace(index, startSample);
+    if (mAnalyzerSearch)
+        mAnalyzerSearch->AddAnalyzer(AnalyzerAt(mAnalyzers, index), index);
 }
 
 void ServerSession::EndRun(std::uint32_t index)
 {
+    if (mAnalyzerSearch)
+        mAnalyzerSearch->RemoveAnalyzer(index);
     if (const std::shared_ptr<AnalyzerResults> results = GetAnalyzerResults(index))
         results->CancelExport();
     AnalyzerAt(mAnalyzers, index).StopWorkerThread();
@@ -118,6 +130,7 @@ void ServerSession::RemoveAllAnalyzers()
 
 void ServerSession::Close()
 {
+    mAnalyzerSearch.reset();
     RemoveAllAnalyzers();
     mTrigger->Stop();
     if (mDeviceCollection)

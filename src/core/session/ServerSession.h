@@ -10,6 +10,8 @@
 
 class AnalyzerResults;
 class RangeMeter;
+class AnalyzerSearch;
+class SearchDB;
 struct OverallProgress;
 
 // The core's half of a capture: its samples, its trigger and its analyzers. Always held by a shared pointer.
@@ -43,6 +45,11 @@ public:
     // Takes over the analyzers' runs that the capture engine has started.
     void AdoptAnalyzerRuns();
 
+    // Has the present runs, and all later ones, indexed for the protocol search.
+    void EnableSearch(std::shared_ptr<SearchDB> database);
+    // Null unless it was enabled.
+    AnalyzerSearch* GetAnalyzerSearch() const { return mAnalyzerSearch.get(); }
+
     // Ends all threads and lets the analyzers go. The samples stay readable.
     void Close();
 
@@ -61,4 +68,5 @@ private:
 
     // Holds an entry exactly for the analyzers whose results are valid.
     std::map<std::uint32_t, AnalyzerRunWatch> mAnalyzerRuns;
+    std::unique_ptr<AnalyzerSearch> mAnalyzerSearch;
 };

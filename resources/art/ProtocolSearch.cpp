@@ -1,0 +1,31 @@
+#include "generator/Family.h"
+
+namespace Art {
+namespace {
+
+constexpr int kLineHeight = 19;
+
+void Describe(Family& art)
+{
+    const std::pair<QString, QColor> states[] = {
+        {"normal", OnDarkMuted}, {"hover", OnDarkStrong}, {"down", AccentHover}};
+    for (const auto& [state, color] : states)
+        art.Add("buttons/protocol_search_panel/" + state + "/settings_menu.png", {32, 22}, {Gear(color)});
+
+    art.Add("protocol-search/search_box/background.png", {220, 48}, {Fill(Panel), Edge(Seam, Left | Right | Bottom)});
+    art.Add("protocol-search/search_box/TextBox/full_background.png", {200, 26}, {Box(Graph, Seam)});
+    art.Add("protocol-search/search_box/TextBox/focus_background.png", {200, 26}, {Box(Graph, Accent)});
+    art.Add("protocol-search/search_box/TextBox/icon.png", {13, 13}, {Magnifier(OnDarkMuted)});
+
+    const std::pair<QString, QColor> lines[] = {
+        {"light_gray", Mix(Well, Panel, 0.5)}, {"dark_gray", Well}, {"hover", Raised}, {"selected", AccentDown}};
+    for (const auto& [name, color] : lines)
+        art.Add("protocol-search/" + name + ".png", {8, kLineHeight}, {Fill(color)});
+    art.Add("protocol-search/left.png", {1, kLineHeight}, {Fill(Seam)});
+    art.Add("protocol-search/right.png", {1, kLineHeight}, {Fill(Seam)});
+}
+
+const Family family("protocol_search", Describe);
+
+} // namespace
+} // namespace Art

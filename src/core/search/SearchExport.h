@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+class AtomicFileWriter;
+class SearchQuery;
+
+// Writes every match of a search to a file of comma-separated lines, on a thread of its own. It waits for the search to
+// be complete. After a failure, whatever was at the path is untouched.
+class SearchExport {
+public:
+    // Times are written as seconds from the trigger; both numbers are in the capture's time base.
+    SearchExport(std::shared_ptr<const SearchQuery> query, std::string path, std::uint64_t triggerSample,
+                 std::uint32_t sampleRateHz);
+
+    // Exactly 1 once the export has ended, however it ended.
+    double GetProgress() const { return mProgress; }
+
+    // Returns when the export has ended. The file keeps the lines written so far, if there are any.
+    void Cancel();
+
+    // What to tell the user once the export has ended; empty unless it failed.
+    std::string GetError() const { return GetProgress() == 1.0 ? mError : std::string(); }
+
+private:
+    void ExportResultsThread(const std::stop_token& stop);
+    // Returns the reason of a failure.
+    std::string WriteFile(const std::stop_token& stop);
+    // Returns how many were written.
+    std::uint64_t WriteMatches(AtomicFileWriter& file, std::uint64_t count, const std::stop_token& stop);
+
+    const std::shared_ptr<const SearchQuery> mQuery;
+    const std::string mPath;
+    const std::uint64_t mTriggerSample;
+    const std::uint32_t mSampleRateHz;
+
+    std::string mError;
+    std::atomic<double> mProgress = 0;
+    std::jthread mExportThread;
+};
