@@ -1,6 +1,7 @@
 #include "app/window/VorskWindow.h"
 
 #include "acquisition/storage/DllSafeConditionImplementation.h"
+#include "app/automation/AutomationServer.h"
 #include "app/capture_view/PrimaryDisplay.h"
 #include "app/screenshot/Screenshots.h"
 #include "app/web/ErrorReporter.h"
@@ -44,7 +45,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
       mDevicesChangedCondition(std::make_shared<DllSafeConditionImplementation>()),
       mDataFacade(std::make_shared<DataFacade>(mDevicesChangedCondition)),
       mApi(std::make_unique<ApiServer>(mDataFacade)), mCaptureSetup(*mApi, *mDataFacade, mSessions),
-      mAddresses(std::move(addresses))
+      mAutomationServer(std::make_unique<AutomationServer>(*this)), mAddresses(std::move(addresses))
 {
     MainWindowHolder::SetMainWindow(this);
     InstallLook();
@@ -59,6 +60,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
 
     CheckForUpdates();
     ErrorReporter::OfferUnsentReports(this, mAddresses);
+    FollowSocketServerSettings();
 }
 
 VorskWindow::~VorskWindow()

@@ -16,6 +16,7 @@
 #include <string>
 
 class ApiServer;
+class AutomationServer;
 class DllSafeConditionImplementation;
 class OptionsMenu;
 class PrimaryDisplay;
@@ -177,6 +178,7 @@ private:
     ClientSessions mSessions;
     CaptureSetup mCaptureSetup;
     std::unique_ptr<PrimaryDisplay> mPrimaryDisplay;
+    std::unique_ptr<AutomationServer> mAutomationServer;
 
     VorskTitleBar* mTitleBar = nullptr;
     QVBoxLayout* mContentLayout = nullptr;

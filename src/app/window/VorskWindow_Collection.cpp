@@ -148,6 +148,7 @@ void VorskWindow::CollectionCompeteSlot(bool success)
         }
     }
     UpdateTabControls();
+    emit CaptureEndedSignal(success);
 }
 
 void VorskWindow::LowerSampleRateSlot()

@@ -1,0 +1,72 @@
+#include "app/automation/AutomationCommands.h"
+
+#include "app/window/VorskWindow.h"
+#include "ui/widgets/Notice.h"
+
+#include <QScopedValueRollback>
+
+#include <utility>
+
+struct AutomationCommands::Command {
+    enum class Kind { Query, Change };
+
+    const char* mWord;
+    // Both count the word.
+    int mFewestFields;
+    int mMostFields;
+    Kind mKind;
+    Handler mHandler;
+};
+
+AutomationCommands::AutomationCommands(VorskWindow& window, std::function<void(AutomationReply)> reply)
+    : mWindow(window), mReply(std::move(reply))
+{
+    connect(&window, &VorskWindow::CaptureEndedSignal, this, &AutomationCommands::CaptureEndedSlot);
+}
+
+void AutomationCommands::ProcessSocketCommand(const std::string& command)
+{
+    const QStringList fields = QString::fromStdString(command).split(',');
+    const Command* found = FindCommand(fields);
+    if (!found || (found->mKind == Command::Kind::Change && IsBusy()))
+        return mReply(AutomationReply::Of(false));
+
+    const QScopedValueRollback working(mIsWorking, mIsWorking || found->mKind == Command::Kind::Change);
+    if (Outcome outcome = (this->*found->mHandler)(fields))
+        mReply(std::move(*outcome));
+}
+
+// The words that are reserved but not supported need no row: they are refused like unknown ones.
+const AutomationCommands::Command* AutomationCommands::FindCommand(const QStringList& fields)
+{
+    using enum Command::Kind;
+    using Self = AutomationCommands;
+    static constexpr Command kCommands[] = {
+        {"GET_SAMPLE_RATE", 1, 1, Query, &Self::GetSampleRate},
+        {"GET_NUM_SAMPLES", 1, 1, Query, &Self::GetNumSamples},
+        {"GET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 1, 1, Query, &Self::GetCapturePretriggerBufferSize},
+        {"GET_ANALYZERS", 1, 1, Query, &Self::GetAnalyzers},
+        {"SET_SAMPLE_RATE", 2, 3, Change, &Self::SetSampleRate},
+        {"SET_CAPTURE_SECONDS", 2, 2, Change, &Self::SetCaptureSeconds},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 2, 2, Change, &Self::SetCapturePretriggerBufferSize},
+        {"CAPTURE", 1, 1, Change, &Self::Capture},
+        {"CAPTURE_TO_FILE", 2, 2, Change, &Self::CaptureToFile},
+        {"SAVE_TO_FILE", 2, 2, Change, &Self::SaveToFile},
+        {"LOAD_FROM_FILE", 2, 2, Change, &Self::LoadFromFile},
+        {"EXPORT_ALL_MATLAB", 2, 2, Change, &Self::ExportAllMatlab},
+        {"EXPORT_ANALYZER", 3, 4, Change, &Self::ExportAnalyzer},
+    };
+
+    const QString word = fields.front().trimmed().toUpper();
+    for (const Command& command : kCommands) {
+        if (word == command.mWord && fields.size() >= command.mFewestFields && fields.size() <= command.mMostFields)
+            return &command;
+    }
+    return nullptr;
+}
+
+// A capture, a job or a dialog relies on the sessions and the set-up staying as they are.
+bool AutomationCommands::IsBusy() const
+{
+    return mIsWorking || !mWindow.GetPrimaryDisplay() || mWindow.IsCollecting() || IsInModalDialog();
+}

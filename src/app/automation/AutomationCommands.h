@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/automation/AutomationReply.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class VorskWindow;
+
+// What the automation commands do. Each gets exactly one reply, and "ACK" only once its work is done.
+class AutomationCommands : public QObject {
+public:
+    AutomationCommands(VorskWindow& window, std::function<void(AutomationReply)> reply);
+
+    // A command that shows a dialog returns when that has closed; meanwhile this may be called again.
+    void ProcessSocketCommand(const std::string& command);
+
+private:
+    // Nothing for a command that is answered later.
+    using Outcome = std::optional<AutomationReply>;
+    // The first field is the command word.
+    using Handler = Outcome (AutomationCommands::*)(const QStringList& fields);
+    struct Command;
+
+    static const Command* FindCommand(const QStringList& fields);
+    bool IsBusy() const;
+
+    // Queries and the capture set-up: AutomationCommands_Setup.cpp
+    Outcome GetSampleRate(const QStringList& fields);
+    Outcome GetNumSamples(const QStringList& fields);
+    Outcome GetCapturePretriggerBufferSize(const QStringList& fields);
+    Outcome GetAnalyzers(const QStringList& fields);
+    Outcome SetSampleRate(const QStringList& fields);
+    Outcome SetCaptureSeconds(const QStringList& fields);
+    Outcome SetCapturePretriggerBufferSize(const QStringList& fields);
+
+    // Captures and files: AutomationCommands_Files.cpp
+    Outcome Capture(const QStringList& fields);
+    Outcome CaptureToFile(const QStringList& fields);
+    Outcome SaveToFile(const QStringList& fields);
+    Outcome LoadFromFile(const QStringList& fields);
+    Outcome ExportAllMatlab(const QStringList& fields);
+    Outcome ExportAnalyzer(const QStringList& fields);
+    Outcome StartCapture(std::string savePath);
+    void CaptureEndedSlot(bool success);
+
+    VorskWindow& mWindow;
+    const std::function<void(AutomationReply)> mReply;
+    // A command that changes something has not returned yet.
+    bool mIsWorking = false;
+    // Set while a command waits for its capture: where to save it, or empty.
+    std::optional<std::string> mPendingCapture;
+};

@@ -1,0 +1,149 @@
+#include "app/automation/AutomationCommands.h"
+
+#include "app/window/VorskWindow.h"
+#include "core/ApiServer.h"
+#include "core/export/ExportTimeline.h"
+#include "core/session/ServerSession.h"
+#include "core/session/Session.h"
+#include "foundation/settings/Settings.h"
+#include "ui/analysis/data_export/ExportProgressDialog.h"
+#include "ui/analysis/data_export/RunDataExport.h"
+#include "ui/waveform/tabs/Tab.h"
+
+#include <vorsk/AnalyzerResults.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kFirstExportOption = 0;
+
+// An absolute path in a folder that exists.
+std::optional<std::string> ReadTargetPath(const QString& field)
+{
+    const QFileInfo file(field.trimmed());
+    if (file.isRelative() || !file.dir().exists() || !file.absoluteDir().exists())
+        return std::nullopt;
+    return file.filePath().toStdString();
+}
+
+// Shows what went wrong without waiting for anyone to read it, and returns whether all went well.
+bool Report(VorskWindow& window, const FileResult& result)
+{
+    window.ShowFileMessage(result);
+    return result.mSucceeded;
+}
+
+// Works on the results themselves, because a change of devices can switch the active session under the dialog.
+bool RunAnalyzerExport(AnalyzerResults& results, const std::string& path, DisplayBase base)
+{
+    results.StartExportThread(path, base, kFirstExportOption);
+    if (ExportProgressDialog([&] { return results.GetProgress(); }, [&] { results.CancelExport(); }).exec() !=
+        QDialog::Accepted)
+        return false;
+
+    if (results.GetExportState() == AnalyzerExportState::Failed)
+        ShowExportError(path, results.GetExportError());
+    return results.GetExportState() == AnalyzerExportState::Succeeded;
+}
+
+// Reading a device or a pipe would not give what the export wrote to it, but whatever else it holds.
+AutomationReply SendBack(const std::string& path)
+{
+    auto file = std::make_shared<QFile>(QString::fromStdString(path));
+    if (!QFileInfo(*file).isFile() || !file->open(QIODevice::ReadOnly))
+        return AutomationReply::Of(false);
+    return AutomationReply::WithFile(std::move(file));
+}
+
+} // namespace
+
+AutomationCommands::Outcome AutomationCommands::Capture(const QStringList&)
+{
+    return StartCapture({});
+}
+
+AutomationCommands::Outcome AutomationCommands::CaptureToFile(const QStringList& fields)
+{
+    const std::optional<std::string> path = ReadTargetPath(fields[1]);
+    return path ? StartCapture(*path) : AutomationReply::Of(false);
+}
+
+AutomationCommands::Outcome AutomationCommands::StartCapture(std::string savePath)
+{
+    if (!mWindow.GetSessions().IsCaptureTabShown())
+        mWindow.ShowTab(kCaptureTabId);
+    if (!mWindow.startSlot())
+        return AutomationReply::Of(false);
+    mPendingCapture = std::move(savePath);
+    return std::nullopt;
+}
+
+void AutomationCommands::CaptureEndedSlot(bool success)
+{
+    if (const std::optional<std::string> savePath = std::exchange(mPendingCapture, std::nullopt))
+        mReply(AutomationReply::Of(success && (savePath->empty() || Report(mWindow, mWindow.SaveFile(*savePath)))));
+}
+
+AutomationCommands::Outcome AutomationCommands::SaveToFile(const QStringList& fields)
+{
+    const std::optional<std::string> path = ReadTargetPath(fields[1]);
+    return AutomationReply::Of(path && mWindow.GetSessions().GetShownSession() &&
+                               Report(mWindow, mWindow.SaveFile(*path)));
+}
+
+AutomationCommands::Outcome AutomationCommands::LoadFromFile(const QStringList& fields)
+{
+    const QFileInfo file(fields[1].trimmed());
+    if (!file.exists())
+        return AutomationReply::Of(false);
+
+    Settings::GetInstance().SetDefaultSaveAsPath(file.absolutePath().toStdString());
+    Settings::GetInstance().Save();
+    return AutomationReply::Of(Report(mWindow, mWindow.OpenFile(file.filePath().toStdString())));
+}
+
+AutomationCommands::Outcome AutomationCommands::ExportAllMatlab(const QStringList& fields)
+{
+    const std::shared_ptr<Session> session = mWindow.GetSessions().GetShownSession();
+    if (!session || !Report(mWindow, mWindow.CheckSamplesToExport()))
+        return AutomationReply::Of(false);
+    const std::shared_ptr<ServerSession> capture = mWindow.GetApi().GetSessionById(session->GetSessionId());
+
+    DataExportSettings settings = Settings::GetInstance().GetDataExportSettings();
+    settings.mDataExportType = ExportFormat::Matlab;
+    settings.mDataType = ExportDataType::DigitalAndAnalog;
+    settings.mExportAllChannels = true;
+    settings.mChannelsToExport = session->GetChannels();
+    settings.mSamplesRageType = ExportRange::AllTime;
+    const ExportTimeline timeline = ExportTimeline::Of(*capture);
+    timeline.SetRange(settings, timeline.GetWholeSpan());
+    settings.mFileName = fields[1].trimmed().toStdString();
+    if (!settings.mFileName.ends_with(".mat"))
+        settings.mFileName += ".mat";
+    Settings::GetInstance().SetDataExportSettings(settings);
+
+    return AutomationReply::Of(RunDataExport(*session, *capture));
+}
+
+AutomationCommands::Outcome AutomationCommands::ExportAnalyzer(const QStringList& fields)
+{
+    ApiServer& api = mWindow.GetApi();
+    const std::optional<std::string> path = ReadTargetPath(fields[2]);
+    bool isNumber = false;
+    const std::uint32_t index = fields[1].trimmed().toUInt(&isNumber);
+    if (!path || !isNumber || api.GetActiveSessionId() == 0)
+        return AutomationReply::Of(false);
+    const std::shared_ptr<AnalyzerResults> results = api.ActiveSession()->GetAnalyzerResults(index);
+    if (!results)
+        return AutomationReply::Of(false);
+
+    const DisplayBase base = api.GetAnalyzerDisplayBase(index, Settings::GetInstance().GetDisplayBase(), nullptr);
+    const bool isWritten = RunAnalyzerExport(*results, *path, base);
+    const bool wantsFile = fields.size() > 3;
+    return isWritten && wantsFile ? SendBack(*path) : AutomationReply::Of(isWritten);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/automation/AutomationCommands.h"
+#include "app/automation/AutomationReply.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AutomationConnection;
+class QTcpServer;
+class VorskWindow;
+
+// Lets other programs drive the window over TCP, as docs/automation.md describes. It listens on every IPv4 interface
+// and asks for no login. It runs in the event loop of the GUI thread.
+class AutomationServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AutomationServer(VorskWindow& window);
+    ~AutomationServer() override;
+
+    // Starts, moves to another port or stops, as Settings now says. Moving and stopping close every connection. A
+    // listen that failed is tried again.
+    void FollowSettings();
+
+private:
+    void BeginListening(quint16 port);
+    void StopListening();
+    void NewConnectionSlot();
+    void CommandsSlot(const std::vector<std::string>& commands, quint16 port);
+    void SocketReply(AutomationReply reply);
+
+    AutomationCommands mCommands;
+    std::unique_ptr<QTcpServer> mSocketServer;
+    // Every reply goes here, whoever asked. Once it has closed, replies are dropped until the next client comes.
+    QPointer<AutomationConnection> mNewestConnection;
+};

@@ -1,0 +1,74 @@
+#include "core/export/ExportOutput.h"
+
+#include "core/export/ExportSource.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Exactly 1 is kept for an export that has ended.
+constexpr double kAlmostDone = 0.999;
+} // namespace
+
+ExportOutput::ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress)
+    : mFile(std::make_unique<QFile>(QString::fromStdString(path))), mStop(std::move(stop)), mProgress(progress),
+      mBlock(std::make_unique_for_overwrite<char[]>(kBlockSize))
+{
+    if (!mFile->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+        Fail();
+}
+
+ExportOutput::~ExportOutput() = default;
+
+void ExportOutput::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::string_view part = bytes.substr(0, kBlockSize);
+        Keep(std::ranges::copy(part, Reserve(part.size())).out);
+        bytes.remove_prefix(part.size());
+    }
+}
+
+void ExportOutput::SetWork(std::uint64_t first, std::uint64_t last)
+{
+    mFirst = mPosition = first;
+    mLast = last;
+}
+
+void ExportOutput::CheckIn()
+{
+    if (mStop.stop_requested())
+        throw ExportCancelled();
+    if (mLast > mFirst)
+        mProgress =
+            std::min(static_cast<double>(mPosition - mFirst) / static_cast<double>(mLast - mFirst), kAlmostDone);
+}
+
+void ExportOutput::Close()
+{
+    Flush();
+    // A network file system may report a full disk no earlier than this.
+    mFile->close();
+    if (mFile->error() != QFile::NoError)
+        Fail();
+}
+
+void ExportOutput::Flush()
+{
+    // A write that is cut short gives no reason; the next one does.
+    for (std::size_t done = 0; done < mUsed;) {
+        const qint64 written = mFile->write(mBlock.get() + done, static_cast<qint64>(mUsed - done));
+        if (written <= 0)
+            Fail();
+        done += static_cast<std::size_t>(written);
+    }
+    mUsed = 0;
+    CheckIn();
+}
+
+void ExportOutput::Fail() const
+{
+    throw ExportError(mFile->errorString().toStdString());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+class QFile;
+
+// Unwinds a writer whose export has been cancelled.
+struct ExportCancelled {};
+
+// The file of an export, written block by block. Between blocks it publishes the progress and looks for a cancel, so a
+// writer needs no checks of its own: any operation may throw ExportCancelled or ExportError.
+class ExportOutput {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    // Creates the file, or empties it.
+    ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress);
+    ~ExportOutput();
+
+    // For formatting in place: room for at most kBlockSize bytes, of which those before `end` are then kept.
+    char* Reserve(std::size_t size)
+    {
+        if (size > kBlockSize - mUsed)
+            Flush();
+        return mBlock.get() + mUsed;
+    }
+    void Keep(const char* end) { mUsed = static_cast<std::size_t>(end - mBlock.get()); }
+
+    void Write(std::string_view bytes);
+
+    // The work is done when the position, in whatever unit the writer likes, has come from `first` to `last`.
+    void SetWork(std::uint64_t first, std::uint64_t last);
+    void SetPosition(std::uint64_t position) { mPosition = position; }
+    // For a writer that works long without output.
+    void CheckIn();
+
+    // Only after this has returned is the file complete.
+    void Close();
+
+private:
+    void Flush();
+    [[noreturn]] void Fail() const;
+
+    std::unique_ptr<QFile> mFile;
+    std::stop_token mStop;
+    std::atomic<double>& mProgress;
+    std::unique_ptr<char[]> mBlock;
+    std::size_t mUsed = 0;
+    std::uint64_t mFirst = 0;
+    std::uint64_t mLast = 0;
+    std::uint64_t mPosition = 0;
+};
