@@ -84,8 +84,6 @@ void DescribeComments(Family& art)
 
 void Describe(Family& art)
 {
-    art.Add("buttons/analyzer_stack/normal.png", {20, 20}, {Plus(OnDarkMuted, 11)});
-    art.Add("buttons/analyzer_stack/over.png", {20, 20}, {Plus(OnDarkStrong, 11)});
     DescribeEntries(art);
     DescribeTimingMarker(art);
     DescribeComments(art);

@@ -8,6 +8,7 @@
 #include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
 #include "ui/analysis/search/ProtocolSearch.h"
+#include "ui/analysis/analyzers/AnalyzerStack.h"
 #include "ui/annotations/AnnotationsStack.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
 #include "ui/waveform/sidebar/RightBorder.h"
@@ -48,6 +49,7 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
     mOverlays = {arrow, mScrollbar, mSidebar};
 
     CreateLayout();
+    CreateAnalyzerStack();
     ConnectViewState();
     CreateAnnotations();
     CreateProtocolSearch();
@@ -79,6 +81,7 @@ void PrimaryDisplay::SetSession(std::shared_ptr<Session> session)
     mMetaData.Update(mSession);
     mTimingDisplay->SetSession(mSession);
     mScrollbar->SetSession(mSession);
+    mAnalyzerStack->SetSession(mSession);
     mViewState->SetSession(mSession);
     if (mProtocolSearch)
         mProtocolSearch->SetSession(mSession);

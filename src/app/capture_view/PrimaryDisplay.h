@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class AnalyzerStack;
 class ApiInterface;
 class GraphAnnotations;
 class ProtocolSearch;
@@ -125,6 +126,9 @@ private:
     void JumpToEdge(quint64 sample, quint64 deviceId, quint32 channelIndex);
     bool IsInsideCapture(std::int64_t sample) const;
 
+    // The analyzer folder: PrimaryDisplay_Analyzers.cpp
+    void CreateAnalyzerStack();
+
     // The mouse
     int ToGraphX(int x) const { return x - GetGraphLeftX(); }
     bool OnShiftMouseMoveUpdateGraphArea(const QMouseEvent& event);
@@ -148,6 +152,7 @@ private:
     QWidget* mTabTopBar;
     TabBar* mTabBar;
     Sidebar* mSidebar;
+    AnalyzerStack* mAnalyzerStack = nullptr;
     // Null when the search was switched off as the view was made.
     ProtocolSearch* mProtocolSearch = nullptr;
     // These lie above the graphs and below the channel labels.

@@ -104,6 +104,8 @@ void VorskWindow::SwitchToFirstDevice()
 {
     const DeviceId first = mDataFacade->GetConnectedDeviceIds().front();
     VORSK_LOG("switching to the first device in the list, id: %llu", static_cast<unsigned long long>(first.mDeviceId));
+    // An analyzer whose form is still open must not be copied into the next capture's set-up.
+    mPrimaryDisplay->escSlot();
     mCaptureSetup.ApplyDeviceSettings(first);
     ActiveDeviceChanged();
 }

@@ -5,10 +5,10 @@
 #include "core/annotations/TimingMarkerAnnotation.h"
 #include "core/session/Session.h"
 #include "ui/annotations/list/BookmarkWidget.h"
-#include "ui/annotations/list/ButtonMenu.h"
 #include "ui/annotations/list/InstantaneousAnnotationWidget.h"
 #include "ui/waveform/sidebar/SidebarList.h"
 #include "ui/waveform/view/ViewState.h"
+#include "ui/widgets/ButtonMenu.h"
 #include "ui/widgets/MenuPopover.h"
 #include "ui/widgets/VorskBitmapButton.h"
 
@@ -27,7 +27,7 @@ constexpr auto kAddHoverPicture = "buttons/analyzer_stack/over.png";
 } // namespace
 
 AnnotationsStack::AnnotationsStack(QWidget* parent, const ViewState* viewState, ApiInterface* api)
-    : SidebarFolder(parent, "Annotations", true), mViewState(viewState), mApiInterface(api),
+    : SidebarFolder(parent, "Annotations", false), mViewState(viewState), mApiInterface(api),
       mAddButton(new VorskBitmapButton(mHeader, kAddPicture, kAddPicture, kAddHoverPicture, kAddHoverPicture)),
       mList(new SidebarList(mBody)), mInstantaneousWidget(new InstantaneousAnnotationWidget)
 {

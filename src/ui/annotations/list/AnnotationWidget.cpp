@@ -1,7 +1,7 @@
 #include "ui/annotations/list/AnnotationWidget.h"
 
 #include "ui/annotations/AnnotationColors.h"
-#include "ui/annotations/list/ButtonMenu.h"
+#include "ui/widgets/ButtonMenu.h"
 #include "ui/widgets/EditableLabel.h"
 #include "ui/widgets/MenuPopover.h"
 #include "ui/widgets/VorskBitmapButton.h"

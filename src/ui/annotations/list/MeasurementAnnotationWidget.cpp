@@ -2,7 +2,7 @@
 
 #include "core/measurement/MeasurementKinds.h"
 #include "core/session/Session.h"
-#include "ui/annotations/list/ButtonMenu.h"
+#include "ui/widgets/ButtonMenu.h"
 #include "ui/widgets/MenuPopover.h"
 #include "ui/widgets/VorskStylableLabel.h"
 

@@ -42,7 +42,7 @@ void SidebarList::ScrollTo(QWidget* entry)
 {
     UpdateScrollBar();
     mEntryLayout->activate();
-    mOffset = std::min(std::max(mOffset, entry->y() + entry->height() - height()), entry->y());
+    mOffset = std::min(std::max(GetShownOffset(), entry->y() + entry->height() - height()), entry->y());
     UpdateScrollBar();
 }
 
@@ -77,11 +77,15 @@ int SidebarList::GetHiddenHeight() const
     return std::max(0, GetContentHeight() - height());
 }
 
+int SidebarList::GetShownOffset() const
+{
+    return std::min(mOffset, GetHiddenHeight());
+}
+
 void SidebarList::UpdateScrollBar()
 {
-    mOffset = std::min(mOffset, GetHiddenHeight());
     const int barWidth = GetHiddenHeight() > 0 ? mScrollBar->width() : 0;
-    mContent->setGeometry(0, -mOffset, width() - barWidth, GetContentHeight());
+    mContent->setGeometry(0, -GetShownOffset(), width() - barWidth, GetContentHeight());
 
     mScrollBar->setVisible(GetHiddenHeight() > 0);
     mScrollBar->setGeometry(width() - mScrollBar->width(), 0, mScrollBar->width(), height());

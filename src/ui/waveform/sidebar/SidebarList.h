@@ -35,13 +35,15 @@ protected:
 private:
     int GetContentHeight() const;
     int GetHiddenHeight() const;
+    int GetShownOffset() const;
     void UpdateScrollBar();
     void SetScrollBarLocationSlot(int current, int top, int bottom);
 
     QWidget* mContent;
     QVBoxLayout* mEntryLayout;
     SidebarScrollbar* mScrollBar;
-    // How many pixels of the entries lie above the top.
+    // How many pixels of the entries are to lie above the top. It is kept while the list has too much room for that,
+    // as it has when a change of tab passes through another tab's window height.
     int mOffset = 0;
     std::weak_ptr<Session> mSession;
     std::map<std::weak_ptr<Session>, int, std::owner_less<>> mOffsets;

@@ -1,4 +1,4 @@
-#include "ui/annotations/list/ButtonMenu.h"
+#include "ui/widgets/ButtonMenu.h"
 
 #include "ui/widgets/MenuPopover.h"
 #include "ui/widgets/VorskBitmapButton.h"
@@ -14,6 +14,15 @@ MenuPopover* CreateButtonMenu(VorskBitmapButton& button)
     button.SetForceDown(true);
     QObject::connect(menu, &MenuPopover::aboutToHide, &button, [&button] { button.SetForceDown(false); });
     return menu;
+}
+
+void OpenMenuOnPress(VorskBitmapButton& button, MenuPopover& menu)
+{
+    QObject::connect(&button, &VorskButton::mouseDown, &menu, [&button, &menu] {
+        button.SetForceDown(true);
+        menu.show();
+    });
+    QObject::connect(&menu, &MenuPopover::aboutToHide, &button, [&button] { button.SetForceDown(false); });
 }
 
 QAction* AddMenuCommand(MenuPopover& menu, const QString& text, std::function<void()> command)

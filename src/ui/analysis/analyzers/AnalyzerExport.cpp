@@ -1,0 +1,62 @@
+#include "ui/analysis/analyzers/AnalyzerExport.h"
+
+#include "core/ApiInterface.h"
+#include "foundation/settings/Settings.h"
+#include "ui/analysis/analyzers/ExportFileTypes.h"
+#include "ui/analysis/data_export/ExportProgressDialog.h"
+#include "ui/dialogs/SaveFileDialog.h"
+#include "ui/widgets/Notice.h"
+
+#include <vorsk/AnalyzerResults.h>
+
+namespace {
+
+std::optional<std::string> AskForExportPath(QWidget* window, const std::string& pluginName,
+                                            const AnalyzerExportOption& option)
+{
+    Settings& settings = Settings::GetInstance();
+    const ExportFileTypes types(option.mFileTypes, settings.GetAnalyzerExportDefaultExtension(pluginName, option.mId));
+    const auto complete = [&](const QString& path, const QString& selectedFilter) {
+        const ExportFileTypes::Choice choice = types.Choose(path, selectedFilter);
+        settings.SetAnalyzerExportDefaultExtension(pluginName, option.mId, choice.mType.first, choice.mType.second);
+        return choice.mPath;
+    };
+    return AskForSavePath(window, "Export Analyzer Data", types.GetProposedName(), types.GetFilter(), complete);
+}
+
+// It watches the results themselves, because unplugging the device takes their session out of view.
+void FollowExport(const std::shared_ptr<AnalyzerResults>& results, const std::string& path)
+{
+    ExportProgressDialog dialog([&] { return results->GetProgress(); }, [&] { results->CancelExport(); });
+    if (dialog.exec() == QDialog::Rejected)
+        return;
+    if (results->GetExportState() == AnalyzerExportState::Failed)
+        ShowExportError(path, results->GetExportError());
+    else if (results->GetExportState() == AnalyzerExportState::Cancelled)
+        ShowExportError(path, "The analyzer was restarted before the file was complete.");
+}
+
+} // namespace
+
+void ExportAnalyzerResults(QWidget* window, ApiInterface& api, std::uint32_t analyzerIndex,
+                           const AnalyzerExportOption& option)
+{
+    const std::uint32_t sessionId = api.GetActiveSessionId();
+    if (!api.ShareAnalyzerResults(analyzerIndex)) {
+        ShowPlainNotice(window, QMessageBox::Information, "Woops!",
+                        sessionId == 0 ? "Sorry, but to export data we'll need to collect some first."
+                                       : "Sorry, but this analyzer has no results to export.  "
+                                         "Please check that its channels are in this capture.");
+        return;
+    }
+
+    const DisplayBase base =
+        api.GetAnalyzerDisplayBase(analyzerIndex, Settings::GetInstance().GetDisplayBase(), nullptr);
+    const std::optional<std::string> path = AskForExportPath(window, api.GetAnalyzers().at(analyzerIndex), option);
+    if (!path)
+        return;
+    if (api.GetActiveSessionId() == sessionId && api.StartAnalyzerExport(analyzerIndex, option.mId, *path, base))
+        FollowExport(api.ShareAnalyzerResults(analyzerIndex), *path);
+    else
+        ShowExportError(*path, "The capture is no longer the one shown.");
+}
