@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,14 @@ void WritePlainly(const std::string& path, const char* bytes, std::size_t size)
     close(file);
 }
 
+// Returns the resident megabytes. Freed memory is given back first, or a copy could hide in it.
+double StartWatchingMemory()
+{
+    malloc_trim(0);
+    ResetPeakResident();
+    return ResidentMegabytes();
+}
+
 } // namespace
 
 VORSK_BENCHMARK(SessionFile)
@@ -59,8 +68,7 @@ VORSK_BENCHMARK(SessionFile)
     FlatCaptureSettings capture;
     AddLargeCapture(core);
 
-    ResetPeakResident();
-    const double beforeSaving = ResidentMegabytes();
+    const double beforeSaving = StartWatchingMemory();
     const double saveSeconds = BestSeconds([&] { api.SaveFile(path, client); });
     const double savingMegabytes = PeakResidentMegabytes() - beforeSaving;
     const std::size_t size = std::filesystem::file_size(path);
@@ -73,8 +81,7 @@ VORSK_BENCHMARK(SessionFile)
     copies.clear();
 
     int loadCount = 0;
-    ResetPeakResident();
-    const double beforeLoading = ResidentMegabytes();
+    const double beforeLoading = StartWatchingMemory();
     const double loadSeconds = BestSeconds([&] {
         Require(api.LoadFile(path, capture, client) != 0, "the file was refused");
         ++loadCount;

@@ -1,6 +1,9 @@
 #include "IntermediateFileText.h"
 
 #include "core/annotations/Bookmark.h"
+#include "core/annotations/ChannelMeasurement.h"
+#include "core/annotations/TimingMarkerAnnotation.h"
+#include "core/files/ApiClientSettings.h"
 #include "support/app/WindowTest.h"
 #include "support/platform/ScratchFolder.h"
 
@@ -103,6 +106,34 @@ TEST_F(WindowFilesTest, ASavedCaptureOpensInATabOfItsOwnAsItWasLeft)
         EXPECT_TRUE(loaded->GetComments().empty());
     }
     EXPECT_EQ(Window().GetSessions().GetCaptureTabSessionId(), captured->GetSessionId());
+}
+
+TEST_F(WindowFilesTest, TheMostExtremeViewsThatAFileMayHoldCanBeShown)
+{
+    constexpr std::int64_t kFar = std::int64_t{1} << 55;
+    OpenWindow();
+    OpenTab({.mSampleCount = 1000, .mSignals = {PeriodicSignal(10, 10, 50)}});
+    ApiClientSettingsPc client;
+    client.mChannelDisplaySettings[Ch(0)] = {.mLabel = "\xFF", .mMinimized = true, .mSizeScale = 1e300};
+    client.mMetaDataSettings = {.mT1Active = true, .mT1Sample = UINT64_MAX};
+    client.mBookmarkList = {{std::make_shared<Bookmark>(kFar, -kFar, ""), INT32_MIN}};
+    client.mTimingMarkerList = {{std::make_shared<TimingMarkerAnnotation>(), INT32_MAX}};
+    client.mTimingMarkerList[0].first->SetT1(kFar);
+    client.mTimingMarkerList[0].first->SetT2(-kFar);
+    client.mMeasurementList = {{std::make_shared<ChannelMeasurement>(), INT32_MAX}};
+    client.mMeasurementList[0].first->SetSamples(kFar, 0, -kFar, Ch(0), true);
+
+    for (const std::int64_t zoom : {INT64_MIN, 1L, INT64_MAX}) {
+        for (const std::int64_t pan : {INT64_MIN, INT64_MAX}) {
+            client.mZoom = Brelix::FixedPoint::FromRaw(zoom);
+            client.mPan = Brelix::FixedPoint::FromRaw(pan);
+            Api().SaveFile(PathOf("far.vorskdata"), client);
+            ASSERT_TRUE(Window().OpenFile(PathOf("far.vorskdata")).mSucceeded);
+            Settle();
+            EXPECT_GT(View().GetZoom(), Brelix::FixedPoint());
+            EXPECT_FALSE(Window().grab().isNull());
+        }
+    }
 }
 
 TEST_F(WindowFilesTest, FailuresAreReportedAndChangeNothing)

@@ -3,8 +3,12 @@
 #include "BoostWrittenFiles.h"
 #include "SessionFileFixture.h"
 
+#include "core/annotations/ChannelMeasurement.h"
+#include "core/export/DataExport.h"
 #include "core/files/LegacyFileImport.h"
 #include "core/files/SessionFile.h"
+#include "foundation/settings/DataExportSettings.h"
+#include "support/platform/ScratchFolder.h"
 
 #include <cctype>
 #include <sstream>
@@ -28,6 +32,13 @@ protected:
         std::uint64_t event = 0;
         mApi.GetNextTriggerEvent(mApi.GetStartingSample(), event);
         mApi.GetPreviousTriggerEvent(mApi.GetEndingSample(), event);
+        for (const auto& [measurement, number] : mClient.mMeasurementList) {
+            measurement->SetApiInterface(&mApi);
+            EXPECT_FALSE(measurement->ComputeMeasurements().empty());
+        }
+        for (const auto& [index, name] : mApi.GetAnalyzers())
+            WaitForAnalyzer(index);
+        Export(id);
 
         mApi.SetActiveSession(0);
         mApi.DeleteSession(id);
@@ -70,6 +81,19 @@ private:
             mApi.FindNextRightBitEdge(sample, channel, edge, found);
             ASSERT_TRUE(!found || edge > sample);
         }
+    }
+
+    void Export(std::uint32_t sessionId)
+    {
+        Session session(sessionId, CaptureSettings(mCapture));
+        session.SetAllChannelSettings(mClient.mChannelDisplaySettings);
+        DataExportSettings settings;
+        settings.mChannelsToExport = session.GetChannels();
+        settings.mEndingSampleInclusive = UINT64_MAX;
+        settings.mFileName = ScratchFolder() / "samples.csv";
+        std::filesystem::remove(settings.mFileName);
+        DataExport job(settings, session, *mApi.ActiveSession());
+        EXPECT_EQ(job.Wait(), DataExport::State::Succeeded) << job.GetError();
     }
 
     int mLoadedCount = 0;
