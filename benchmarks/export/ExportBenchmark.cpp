@@ -1,0 +1,165 @@
+#include "core/export/DataExport.h"
+#include "core/session/ServerSession.h"
+#include "core/session/Session.h"
+#include "foundation/settings/DataExportSettings.h"
+#include "support/Goals.h"
+#include "support/core/CoreFixture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::uint32_t kChannels = 8;
+constexpr std::uint32_t kRateHz = 24'000'000;
+
+// Eight channels of random runs, and the means to export them.
+struct Recording {
+    Recording(std::uint64_t sampleCount, std::uint64_t longestRun)
+        : mCapture{.mSampleRateHz = kRateHz, .mSampleCount = sampleCount}
+    {
+        for (std::uint32_t channel = 0; channel < kChannels; ++channel)
+            mCapture.mSignals.push_back(RandomSignal(channel + 1, 1, longestRun, sampleCount));
+        mCore.AddCapture(mCapture);
+        mSession = mCore.MakeClientSession();
+        mSettings.mChannelsToExport = mSession->GetChannels();
+        mSettings.mEndingSampleInclusive = sampleCount;
+        mSettings.mCsvIncludeHeaders = CsvHeaders::LeaveOut;
+        mSettings.mFileName = std::filesystem::path(std::getenv("HOME")) / "export";
+    }
+
+    void Export()
+    {
+        DataExport job(mSettings, *mSession, *mCore.mApi.ActiveSession());
+        if (job.Wait() != DataExport::State::Succeeded)
+            throw std::runtime_error(job.GetError());
+    }
+
+    // How many times as fast as the plain writer the export is. Both make a new file, and neither waits for the disk.
+    double SpeedAgainst(const std::function<void(std::FILE*)>& writePlainly)
+    {
+        const auto bestOfFresh = [this](const std::function<void()>& write) {
+            double best = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                std::filesystem::remove(mSettings.mFileName);
+                best = std::min(best, BestSeconds(write, 1));
+            }
+            return best;
+        };
+        const double plain = bestOfFresh([&] {
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(mSettings.mFileName.c_str(), "wb"),
+                                                                       std::fclose);
+            writePlainly(file.get());
+        });
+        return plain / bestOfFresh([this] { Export(); });
+    }
+
+    HandMadeCapture mCapture;
+    CoreFixture mCore;
+    std::shared_ptr<Session> mSession;
+    DataExportSettings mSettings;
+};
+
+struct Row {
+    std::uint64_t mSample;
+    unsigned mChanged;
+    unsigned mLevels;
+};
+
+// The plain loops get their rows ready-made, whereas an export has to find them in the store.
+std::vector<Row> ListRows(const HandMadeCapture& capture)
+{
+    std::vector<Row> edges;
+    Row first{0, (1u << kChannels) - 1, 0};
+    for (std::uint32_t channel = 0; channel < kChannels; ++channel) {
+        first.mLevels |= static_cast<unsigned>(capture.mSignals[channel].mInitialLevel) << channel;
+        for (const std::uint64_t sample : capture.mSignals[channel].mEdges)
+            edges.push_back({sample, 1u << channel, 0});
+    }
+    std::ranges::sort(edges, {}, &Row::mSample);
+
+    std::vector<Row> rows = {first};
+    for (const Row& edge : edges) {
+        if (edge.mSample != rows.back().mSample)
+            rows.push_back({edge.mSample, 0, rows.back().mLevels});
+        rows.back().mChanged |= edge.mChanged;
+        rows.back().mLevels ^= edge.mChanged;
+    }
+    return rows;
+}
+
+} // namespace
+
+VORSK_BENCHMARK(TextPerChange)
+{
+    Recording recording(25'000'000, 200);
+    const std::vector<Row> rows = ListRows(recording.mCapture);
+
+    const auto printCsv = [&](std::FILE* file) {
+        for (const auto& [sample, changed, bits] : rows) {
+            std::fprintf(file, "%.15f, %u, %u, %u, %u, %u, %u, %u, %u\r\n",
+                         static_cast<double>(sample) * (1.0 / kRateHz), bits & 1, bits >> 1 & 1, bits >> 2 & 1,
+                         bits >> 3 & 1, bits >> 4 & 1, bits >> 5 & 1, bits >> 6 & 1, bits >> 7 & 1);
+        }
+    };
+    ReportAtLeast("CSV per change against fprintf", recording.SpeedAgainst(printCsv), 1.5, "x");
+
+    const auto printVcd = [&](std::FILE* file) {
+        for (const auto& [sample, changed, bits] : rows) {
+            std::fprintf(file, "#%" PRIu64 "\r\n",
+                         static_cast<std::uint64_t>(static_cast<double>(sample) * (1e9 / kRateHz)));
+            for (unsigned rest = changed; rest != 0; rest &= rest - 1)
+                std::fprintf(file, "%u%c\r\n", bits >> std::countr_zero(rest) & 1, '!' + std::countr_zero(rest));
+        }
+    };
+    recording.mSettings.mDataExportType = ExportFormat::Vcd;
+    ReportAtLeast("VCD against fprintf", recording.SpeedAgainst(printVcd), 1.5, "x");
+}
+
+VORSK_BENCHMARK(BinaryPerSample)
+{
+    constexpr std::uint64_t kSamples = 256 << 20;
+    const std::string block(1 << 20, 'x');
+    const auto writeBlocks = [&](std::FILE* file) {
+        for (std::uint64_t done = 0; done < kSamples; done += block.size())
+            std::fwrite(block.data(), 1, block.size(), file);
+    };
+    const auto speedWith = [&](std::uint64_t samplesPerChange) {
+        Recording recording(kSamples, 2 * kChannels * samplesPerChange);
+        recording.mSettings.mDataExportType = ExportFormat::Binary;
+        return recording.SpeedAgainst(writeBlocks);
+    };
+    ReportAtLeast("binary per sample, a change in 250 samples, against a plain write", speedWith(250), 0.5, "x");
+    ReportFigure("binary per sample, a change in 25 samples, against a plain write", speedWith(25), "x");
+}
+
+// The bytes are thrown away: a row for each of these samples would fill 40 GB.
+VORSK_BENCHMARK(MemoryAtABillionSamples)
+{
+    Recording recording(1'000'000'000, 2000);
+    DataExportSettings& settings = recording.mSettings;
+    settings.mFileName = "/dev/null";
+    const auto measure = [&](const std::string& name, ExportFormat format) {
+        settings.mDataExportType = format;
+        ResetPeakResident();
+        const double before = ResidentMegabytes();
+        recording.Export();
+        ReportAtMost("extra memory, " + name, PeakResidentMegabytes() - before, 32, "MB");
+    };
+
+    measure("CSV per change", ExportFormat::Csv);
+    measure("VCD", ExportFormat::Vcd);
+    measure("MATLAB", ExportFormat::Matlab);
+    measure("binary per sample", ExportFormat::Binary);
+    settings.mBinaryOutputMode = BinaryOutputMode::OnChange;
+    measure("binary per change", ExportFormat::Binary);
+    settings.mCsvDensity = CsvDensity::RowPerSample;
+    settings.mCsvTimestampType = CsvTimestamp::SampleNumber;
+    measure("CSV per sample", ExportFormat::Csv);
+}

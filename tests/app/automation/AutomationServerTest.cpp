@@ -1,0 +1,222 @@
+#include "app/automation/CommandBuffer.h"
+#include "support/app/WindowTest.h"
+#include "support/end_to_end/AutomationClient.h"
+#include "support/platform/ScratchFolder.h"
+#include "ui/analysis/data_export/ExportProgressDialog.h"
+#include "ui/dialogs/capture/ProgressDialog.h"
+
+#include <QMessageBox>
+#include <QTcpServer>
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+class AutomationServerTest : public WindowTest {
+protected:
+    AutomationServerTest() : mPort(EnableAutomationServer()), mFolder(ScratchFolder())
+    {
+        OpenWindow();
+        mClient = std::make_unique<AutomationClient>(mPort);
+    }
+
+    std::string Ask(const std::string& command) { return mClient->Ask(command); }
+
+    // Those that would all succeed on a tab with samples and an analyzer, were the window not busy.
+    void ExpectChangesRefused()
+    {
+        const std::string length = Ask("GET_NUM_SAMPLES");
+        for (const std::string& command :
+             {"CAPTURE"s, "CAPTURE_TO_FILE," + mFolder + "/x", "SAVE_TO_FILE," + mFolder + "/x",
+              "LOAD_FROM_FILE," + mFolder + "/saved.vorskdata", "EXPORT_ALL_MATLAB," + mFolder + "/x",
+              "EXPORT_ANALYZER,1," + mFolder + "/x", "SET_CAPTURE_SECONDS,7"s, "SET_SAMPLE_RATE,2000000"s})
+            EXPECT_EQ(Ask(command), "NAK") << command;
+        EXPECT_THAT(length, testing::EndsWith("\nACK"));
+        EXPECT_EQ(Ask("GET_NUM_SAMPLES"), length);
+    }
+
+    std::string ShownNotices() const
+    {
+        std::string texts;
+        for (const QMessageBox* box : Window().findChildren<QMessageBox*>())
+            texts += box->isVisible() ? box->text().toStdString() + "\n" : "";
+        return texts;
+    }
+
+    const std::uint16_t mPort;
+    const std::string mFolder;
+    std::unique_ptr<AutomationClient> mClient;
+};
+
+const HandMadeCapture kSerialBytes{.mSampleCount = 100'000, .mSignals = {PeriodicSignal(1000, 104, 100, 1)}};
+
+} // namespace
+
+TEST(CommandBufferTest, ACommandBeyondTheLimitIsDroppedWhole)
+{
+    CommandBuffer buffer;
+    const std::string longest(CommandBuffer::kLongestCommand, 'a');
+    EXPECT_THAT(buffer.Append(longest + '\0' + longest), testing::ElementsAre(longest));
+    EXPECT_THAT(buffer.Append("b"), testing::IsEmpty());
+    EXPECT_THAT(buffer.Append("CAPTURE\0next\0"s), testing::ElementsAre("", "next"));
+}
+
+TEST_F(AutomationServerTest, ChecksFieldsAndValues)
+{
+    const std::pair<std::string, std::string> script[] = {
+        {"SET_SAMPLE_RATE, 8000000,ignored", "ACK"},
+        {"SET_SAMPLE_RATE,8000001", "NAK"},
+        {"SET_SAMPLE_RATE,4000000,0,0", "NAK"},
+        {"SET_CAPTURE_SECONDS,2", "ACK"},
+        {"SET_CAPTURE_SECONDS,0.001", "NAK"},
+        {"SET_CAPTURE_SECONDS,nan", "NAK"},
+        {"SET_CAPTURE_SECONDS,inf", "NAK"},
+        {"SET_CAPTURE_SECONDS,1e13", "NAK"},
+        {"SET_CAPTURE_SECONDS,long", "NAK"},
+        {"SET_CAPTURE_SECONDS", "NAK"},
+        {"SET_NUM_SAMPLES,1000", "NAK"},
+        {"GET_NUM_SAMPLES,", "NAK"},
+        {"GET_NUM_SAMPLES", "16000000\nACK"},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE,10000000", "ACK"},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE,2000000", "NAK"},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE,100000000", "NAK"},
+        {"GET_CAPTURE_PRETRIGGER_BUFFER_SIZE", "10000000\nACK"},
+        {"GET_ANALYZERS", "ACK"},
+        {"CAPTURE_TO_FILE,relative.vorskdata", "NAK"},
+        {"CAPTURE_TO_FILE," + mFolder + "/missing/x", "NAK"},
+        {"SAVE_TO_FILE," + mFolder + "/x", "NAK"},
+        {"LOAD_FROM_FILE," + mFolder + "/x.vorskdata", "NAK"},
+        {"EXPORT_ALL_MATLAB," + mFolder + "/x", "NAK"},
+        {"EXPORT_ANALYZER,1," + mFolder + "/x", "NAK"},
+    };
+    for (const auto& [command, reply] : script)
+        EXPECT_EQ(Ask(command), reply) << command;
+    EXPECT_FALSE(ShownSession());
+    EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
+}
+
+TEST_F(AutomationServerTest, AFailureIsShownAndAnsweredWithoutHoldingUpLaterCommands)
+{
+    std::filesystem::create_directory(mFolder + "/taken.mat");
+    EXPECT_EQ(Ask("CAPTURE_TO_FILE," + mFolder + "/taken.mat"), "NAK");
+    EXPECT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/taken.mat"), "NAK");
+    EXPECT_EQ(Ask("EXPORT_ALL_MATLAB," + mFolder + "/taken"), "NAK");
+    EXPECT_THAT(ShownNotices(), HasSubstr("export to " + mFolder + "/taken.mat failed"));
+
+    for (const std::string name :
+         {"a.vorskdata", "a.vorsksettings", "a.vorsksession", "a.brelix_intermediate", "a.txt"}) {
+        WriteWholeFile(mFolder + "/" + name, "junk");
+        EXPECT_EQ(Ask("LOAD_FROM_FILE," + mFolder + "/" + name), "NAK") << name;
+    }
+    EXPECT_THAT(ShownNotices(), HasSubstr("unable to load"));
+
+    const std::string notices = ShownNotices();
+    EXPECT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/taken.mat"), "NAK");
+    EXPECT_EQ(ShownNotices().size(), notices.size()) << "a repeated failure leaves one box";
+    EXPECT_EQ(Ask("CAPTURE_TO_FILE," + mFolder + "/good.vorskdata"), "ACK");
+}
+
+TEST_F(AutomationServerTest, NothingChangesUnderACaptureOrADialog)
+{
+    OpenTab(kSerialBytes);
+    AddAnalyzer("Async Serial", {0});
+    ASSERT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/saved.vorskdata"), "ACK");
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ExpectChangesRefused();
+    dialog.close();
+
+    ASSERT_EQ(Ask("SET_CAPTURE_SECONDS,1000"), "ACK");
+    mClient->Send("CAPTURE_TO_FILE," + mFolder + "/x\0"s);
+    ASSERT_TRUE(RunUntil([this] { return Window().IsCollecting(); }));
+    ExpectChangesRefused();
+    FindShownWindow<ProgressDialog>()->Abort();
+    EXPECT_EQ(mClient->Receive(), "NAK");
+    EXPECT_THAT(FileNamesIn(mFolder), testing::ElementsAre("saved.vorskdata"));
+}
+
+TEST_F(AutomationServerTest, ACaptureThatDoesNotStartLeavesNothingPending)
+{
+    AddAnalyzer("I2C", {0, 1});
+    ASSERT_EQ(Ask("SET_SAMPLE_RATE,100000"), "ACK");
+    WhenModalOpens([](QWidget& question) { question.close(); });
+    EXPECT_EQ(Ask("CAPTURE_TO_FILE," + mFolder + "/x"), "NAK");
+
+    ASSERT_EQ(Ask("SET_SAMPLE_RATE,1000000"), "ACK");
+    ShowAndActivate(Window());
+    Capture();
+    EXPECT_EQ(Ask("GET_ANALYZERS"), "I2C, 1\nACK");
+    EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
+}
+
+TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsRefused)
+{
+    OpenTab(kSerialBytes);
+    // The export could end before a reply has come back, unless the dialog is kept from seeing that.
+    struct TimerBlocker : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            return event->type() == QEvent::Timer && qobject_cast<ExportProgressDialog*>(watched);
+        }
+    } blocker;
+    qApp->installEventFilter(&blocker);
+
+    WhenModalOpens([this](QWidget& dialog) {
+        ExpectChangesRefused();
+        ClickButton(dialog, "Cancel");
+    });
+    mClient->Send("EXPORT_ALL_MATLAB," + mFolder + "/x\0GET_ANALYZERS\0"s);
+    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+}
+
+TEST_F(AutomationServerTest, OnlyWhatAnAnalyzerExportWroteIsSentBack)
+{
+    OpenTab({.mSampleCount = 60'000'000, .mSignals = {PeriodicSignal(1000, 104, 500'000, 1)}});
+    const std::string path = mFolder + "/frames.csv";
+    WriteWholeFile(path, "secret");
+    const std::uint32_t neverRun = Api().AddAnalyzer("SPI");
+    EXPECT_EQ(Ask("EXPORT_ANALYZER," + std::to_string(neverRun) + "," + path + ",send"), "NAK");
+
+    const std::string command = "EXPORT_ANALYZER, " + std::to_string(AddAnalyzer("Async Serial", {0})) + " ,";
+    EXPECT_EQ(Ask(command + "/proc/self/environ,send"), "NAK");
+    EXPECT_EQ(Ask(command + "/dev/zero,send"), "NAK");
+
+    // Many blocks long, and the reply to the next command must not overtake it.
+    mClient->Send(command + path + ",send\0GET_INPUTS\0"s);
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::file_size(path) > 1'000'000; }));
+    const std::string expected = ReadWholeFile(path) + "ACKNAK";
+    EXPECT_TRUE(mClient->Receive(expected.size()) == expected);
+}
+
+TEST_F(AutomationServerTest, RepliesGoToTheNewestConnection)
+{
+    auto newer = std::make_unique<AutomationClient>(mPort);
+    ASSERT_EQ(newer->Ask("GET_ANALYZERS"), "ACK");
+    mClient->Send("GET_INPUTS\0"s);
+    EXPECT_EQ(newer->Receive(), "NAK");
+}
+
+TEST_F(AutomationServerTest, FollowsTheSettings)
+{
+    Window().FollowSocketServerSettings();
+    EXPECT_EQ(Ask("GET_ANALYZERS"), "ACK");
+
+    const std::uint16_t port = EnableAutomationServer();
+    QTcpServer rival;
+    ASSERT_TRUE(rival.listen(QHostAddress::AnyIPv4, port));
+    Window().FollowSocketServerSettings();
+    EXPECT_TRUE(RunUntil([this] { return !mClient->IsConnected(); }));
+
+    rival.close();
+    Window().FollowSocketServerSettings();
+    AutomationClient client(port);
+    EXPECT_EQ(client.Ask("GET_ANALYZERS"), "ACK");
+
+    Settings::GetInstance().SetEnableSocketServer(false);
+    Window().FollowSocketServerSettings();
+    EXPECT_TRUE(RunUntil([&] { return !client.IsConnected(); }));
+    EXPECT_TRUE(rival.listen(QHostAddress::AnyIPv4, port));
+}

@@ -1,0 +1,259 @@
+#include "core/export/DataExport.h"
+
+#include "core/export/ExportTimeline.h"
+#include "core/session/ServerSession.h"
+#include "core/session/Session.h"
+#include "foundation/NumberText.h"
+#include "foundation/settings/DataExportSettings.h"
+#include "support/core/CoreFixture.h"
+#include "support/foundation/DecimalCommaLocale.h"
+#include "support/platform/Eventually.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+using State = DataExport::State;
+
+template <class Number>
+std::string Bytes(std::initializer_list<Number> numbers)
+{
+    return {reinterpret_cast<const char*>(numbers.begin()), numbers.size() * sizeof(Number)};
+}
+
+std::string Matrix(const std::string& name, std::initializer_list<double> rows)
+{
+    return Bytes<std::int32_t>({0, std::int32_t(rows.size()), 1, 0, std::int32_t(name.size() + 1)}) + name + '\0' +
+           Bytes(rows);
+}
+
+class DataExportTest : public testing::Test {
+protected:
+    // Exports channels 5, 2, 0 and 1, in that order, from sample 0 to 5:
+    //
+    //     sample   0 1 2 3 4 5 6      The trigger is at sample 2.
+    //     ch 5     0 1 1 1 1 0 0
+    //     ch 2     1 1 1 1 1 1 1
+    //     ch 0     1 1 1 0 0 0 0
+    //     ch 1     0 1 1 0 0 0 0
+    DataExportTest()
+    {
+        Open(
+            {.mSampleCount = 7, .mSignals = {{1, {3}}, {0, {1, 3}}, {1, {}}, {}, {}, {0, {1, 5}}}, .mTriggerSample = 2},
+            {5, 2, 0, 1});
+        mSettings.mEndingSampleInclusive = 5;
+        mSession->SetChannelSettings(mCore.Ch(5), {.mLabel = "$a, b"});
+        mSession->SetChannelSettings(mCore.Ch(2), {.mLabel = "µ\tc"});
+    }
+
+    void Open(const HandMadeCapture& capture, const std::vector<std::uint32_t>& channelIndexes)
+    {
+        mCore.AddCapture(capture);
+        mSession = mCore.MakeClientSession();
+        mSettings = {.mChannelsToExport = {},
+                     .mEndingSampleInclusive = capture.mSampleCount,
+                     .mFileName = ScratchFolder() / "out"};
+        for (const std::uint32_t index : channelIndexes)
+            mSettings.mChannelsToExport.push_back(mCore.Ch(index));
+    }
+
+    std::unique_ptr<DataExport> Start()
+    {
+        return std::make_unique<DataExport>(mSettings, *mSession, *mCore.mApi.ActiveSession());
+    }
+
+    std::string Export()
+    {
+        const auto job = Start();
+        EXPECT_EQ(job->Wait(), State::Succeeded) << job->GetError();
+        EXPECT_EQ(job->GetProgress(), 1.0);
+        return ReadWholeFile(mSettings.mFileName);
+    }
+
+    std::string Failure()
+    {
+        const auto job = Start();
+        EXPECT_EQ(job->Wait(), State::Failed);
+        EXPECT_EQ(job->GetProgress(), 1.0);
+        return job->GetError();
+    }
+
+    void UseBareNumbers()
+    {
+        mSettings.mCsvIncludeHeaders = CsvHeaders::LeaveOut;
+        mSettings.mCsvTimestampType = CsvTimestamp::SampleNumber;
+        mSettings.mCsvOutputMode = CsvOutputMode::SingleNumber;
+    }
+
+    CoreFixture mCore;
+    std::shared_ptr<Session> mSession;
+    DataExportSettings mSettings;
+};
+
+} // namespace
+
+TEST_F(DataExportTest, CsvWithEachOption)
+{
+    const DecimalCommaLocale locale;
+    EXPECT_EQ(Export(), "Time[s], $a b, µ c, Channel 0, Channel 1\r\n"
+                        "-0.000002000000000, 0, 1, 1, 0\r\n"
+                        "-0.000001000000000, 1, 1, 1, 1\r\n"
+                        "0.000001000000000, 1, 1, 0, 0\r\n");
+
+    mSettings.mCsvDelimiterType = CsvDelimiter::Tab;
+    mSettings.mCsvTimestampType = CsvTimestamp::SampleNumber;
+    EXPECT_EQ(Export(),
+              "Sample\t$a b\tµ c\tChannel 0\tChannel 1\r\n-2\t0\t1\t1\t0\r\n-1\t1\t1\t1\t1\r\n1\t1\t1\t0\t0\r\n");
+
+    mSettings.mCsvDelimiterType = CsvDelimiter::Comma;
+    mSettings.mCsvOutputMode = CsvOutputMode::SingleNumber;
+    EXPECT_EQ(Export(), "Sample, Data[Hex]\r\n-2, 6\r\n-1, F\r\n1, 3\r\n");
+    mSettings.mCsvDisplayBase = DisplayBase::Binary;
+    EXPECT_EQ(Export(), "Sample, Data[binary]\r\n-2, 0110\r\n-1, 1111\r\n1, 0011\r\n");
+    mSettings.mCsvDisplayBase = DisplayBase::Decimal;
+    EXPECT_EQ(Export(), "Sample, Data[Decimal]\r\n-2, 6\r\n-1, 15\r\n1, 3\r\n");
+
+    mSettings.mCsvIncludeHeaders = CsvHeaders::LeaveOut;
+    mSettings.mCsvDensity = CsvDensity::RowPerSample;
+    EXPECT_EQ(Export(), "-2, 6\r\n-1, 15\r\n0, 15\r\n1, 3\r\n2, 3\r\n3, 3\r\n");
+}
+
+TEST_F(DataExportTest, VcdCountsFromSampleZero)
+{
+    const std::string header = "$timescale 1 ns $end\r\n$scope module top $end\r\n"
+                               "$var wire 1 ! a,_b $end\r\n$var wire 1 \" µ_c $end\r\n"
+                               "$var wire 1 # Channel_0 $end\r\n$var wire 1 $ Channel_1 $end\r\n"
+                               "$upscope $end\r\n$enddefinitions $end\r\n";
+    mSettings.mDataExportType = ExportFormat::Vcd;
+    EXPECT_EQ(Export(), header + "#0\r\n0!\r\n1\"\r\n1#\r\n0$\r\n#1000\r\n1!\r\n1$\r\n#3000\r\n0#\r\n0$\r\n");
+    mSettings.mStartingSampleInclusive = 4;
+    EXPECT_EQ(Export(), header + "#4000\r\n1!\r\n1\"\r\n0#\r\n0$\r\n");
+}
+
+TEST_F(DataExportTest, BinaryWithEachOption)
+{
+    mSettings.mDataExportType = ExportFormat::Binary;
+    EXPECT_EQ(Export(), "\x05\x27\x27\x24\x24\x24");
+    mSettings.mBinaryBitShifting = BinaryBitShifting::ShiftRight;
+    mSettings.mBinaryOutputWordSize = BinaryWordSize::Bits16;
+    EXPECT_EQ(Export(), Bytes<std::uint16_t>({6, 15, 15, 3, 3, 3}));
+    mSettings.mBinaryOutputWordSize = BinaryWordSize::Bits32;
+    EXPECT_EQ(Export(), Bytes<std::uint32_t>({6, 15, 15, 3, 3, 3}));
+    mSettings.mBinaryOutputWordSize = BinaryWordSize::Bits64;
+    EXPECT_EQ(Export(), Bytes<std::uint64_t>({6, 15, 15, 3, 3, 3}));
+
+    mSettings.mBinaryOutputMode = BinaryOutputMode::OnChange;
+    EXPECT_EQ(Export(), Bytes<std::int64_t>({-2, 6, -1, 15, 1, 3}));
+    mSettings.mBinaryOutputWordSize = BinaryWordSize::Bits8;
+    mSettings.mStartingSampleInclusive = 1;
+    EXPECT_EQ(Export(), "\xff\xff\xff\xff\xff\xff\xff\xff\x0f"s + "\x01\0\0\0\0\0\0\0\x03"s);
+}
+
+TEST_F(DataExportTest, MatlabNamesVectorsByListPosition)
+{
+    mSettings.mDataExportType = ExportFormat::Matlab;
+    mSettings.mStartingSampleInclusive = 1;
+    EXPECT_EQ(Export(), Matrix("digital_sample_rate_hz", {1e6}) + Matrix("num_samples_digital", {5}) +
+                            Matrix("digital_channel_indexes", {5, 2, 0, 1}) +
+                            Matrix("digital_channel_initial_bitstates", {1, 1, 1, 1}) +
+                            Matrix("digital_channel_0", {4}) + Matrix("digital_channel_1", {4}) +
+                            Matrix("digital_channel_2", {2, 2}) + Matrix("digital_channel_3", {2, 2}));
+}
+
+TEST_F(DataExportTest, ARangeIsOrderedAndMovedIntoTheData)
+{
+    Open({.mSampleCount = 104, .mSignals = {{0, {50, 102}}}, .mFirstSample = 100, .mTriggerSample = 100}, {0});
+    UseBareNumbers();
+    mSettings.mCsvDensity = CsvDensity::RowPerSample;
+    const std::string whole = "0, 1\r\n1, 1\r\n2, 0\r\n3, 0\r\n4, 0\r\n";
+    const std::tuple<std::uint64_t, std::uint64_t, std::string> cases[] = {
+        {100, 104, whole}, {0, UINT64_MAX, whole},         {103, 101, "1, 1\r\n2, 0\r\n3, 0\r\n"},
+        {102, 102, ""},    {500, 600, "3, 0\r\n4, 0\r\n"}, {5, 10, ""},
+    };
+    for (const auto& [start, end, rows] : cases) {
+        mSettings.mStartingSampleInclusive = start;
+        mSettings.mEndingSampleInclusive = end;
+        EXPECT_EQ(Export(), rows) << start << " to " << end;
+    }
+}
+
+TEST_F(DataExportTest, FilesOfManyBlocksMatchTheSignals)
+{
+    constexpr std::uint64_t kCount = 300'000;
+    HandMadeCapture capture{.mSampleRateHz = 24'000'000, .mSampleCount = kCount, .mSignals = std::vector<Signal>(10)};
+    capture.mSignals[1] = RandomSignal(1, 1, 9000, kCount);
+    capture.mSignals[9] = RandomSignal(2, 1, 40, kCount / 2);
+    Open(capture, {1, 9});
+
+    std::string words, bytes, rows;
+    int previous = -1;
+    for (std::uint64_t sample = 0; sample <= kCount; ++sample) {
+        const int low = capture.mSignals[1].LevelAt(std::min(sample, kCount - 1));
+        const int high = capture.mSignals[9].LevelAt(std::min(sample, kCount - 1));
+        const auto word = static_cast<std::uint16_t>(low << 1 | high << 9);
+        words += Bytes({word});
+        bytes += static_cast<char>(word);
+        if (std::exchange(previous, word) != word)
+            rows += FormatText("%.15f, %d, %d\r\n", static_cast<double>(sample) * (1.0 / 24e6), low, high);
+    }
+
+    mSettings.mCsvIncludeHeaders = CsvHeaders::LeaveOut;
+    EXPECT_TRUE(Export() == rows);
+    mSettings.mDataExportType = ExportFormat::Binary;
+    EXPECT_TRUE(Export() == bytes);
+    mSettings.mBinaryOutputWordSize = BinaryWordSize::Bits16;
+    EXPECT_TRUE(Export() == words);
+}
+
+TEST_F(DataExportTest, AnEndlessIdleRunOutlivesItsSessionAndCanBeCancelled)
+{
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Binary}) {
+        Open({.mSampleCount = std::uint64_t{1} << 50, .mSignals = {{}}}, {0});
+        mSettings.mDataExportType = format;
+        mSettings.mCsvDensity = CsvDensity::RowPerSample;
+        mSettings.mFileName = "/dev/null";
+        const auto job = Start();
+        mCore.mApi.SetActiveSession(0);
+        mCore.mApi.DeleteSession(std::exchange(mSession, nullptr)->GetSessionId());
+
+        const double progress = job->GetProgress();
+        ASSERT_TRUE(Eventually([&] { return job->GetProgress() > progress; }));
+        job->Cancel();
+        EXPECT_EQ(job->Wait(), State::Cancelled);
+    }
+}
+
+TEST_F(DataExportTest, SaysWhatFailed)
+{
+    WriteWholeFile(mSettings.mFileName, "earlier");
+    const std::vector<Channel> channels = std::exchange(mSettings.mChannelsToExport, {});
+    EXPECT_EQ(Failure(), "No channels selected to export");
+    mSettings.mChannelsToExport = {mCore.Ch(7)};
+    EXPECT_EQ(Failure(), "Channel 7 is not part of this capture.");
+    EXPECT_EQ(ReadWholeFile(mSettings.mFileName), "earlier");
+
+    mSettings.mChannelsToExport = channels;
+    mSettings.mFileName = ScratchFolder() / "missing/out";
+    EXPECT_EQ(Failure(), "No such file or directory");
+    mSettings.mFileName = "/dev/full";
+    EXPECT_EQ(Failure(), "No space left on device");
+}
+
+TEST(ExportTimelineTest, ATimeThatMeansASampleGivesThatSample)
+{
+    const ExportTimeline timeline{
+        .mFirstSample = 100, .mSampleCount = 3000, .mTriggerSample = 1000, .mSampleRateHz = 1'000'000};
+    const std::pair<double, std::uint64_t> cases[] = {{0.000249, 1249},  {-0.000249, 751}, {0.0002499, 1249},
+                                                      {-0.0002499, 751}, {1e300, 3000},    {-1e300, 100}};
+    for (const auto& [seconds, sample] : cases)
+        EXPECT_EQ(timeline.ToSample(seconds), sample) << seconds;
+
+    // The end of a long capture, as the wizard shows it, is rounded up by more than 1e-14 s.
+    const ExportTimeline longOne{.mSampleCount = 3'000'000'001, .mSampleRateHz = 24'000'000};
+    const double shown = *ParseDouble(FormatText("%.15g", longOne.ToSeconds(longOne.mSampleCount)));
+    EXPECT_TRUE(longOne.Holds(0, shown));
+    EXPECT_EQ(longOne.ToSample(shown), longOne.mSampleCount);
+    EXPECT_FALSE(longOne.Holds(0, longOne.ToSeconds(longOne.mSampleCount + 1)));
+}

@@ -1,0 +1,88 @@
+#include "foundation/settings/Settings.h"
+#include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/RunningProgram.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+using namespace std::string_literals;
+
+TEST(Automation, ACaptureExportsTheSameAfterBeingSavedAndLoaded)
+{
+    Settings::GetInstance().SetSavedAnalyzers(
+        {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""}});
+    const RunningProgram program;
+    AutomationClient client(program.GetPort());
+    const std::string folder = ScratchFolder();
+
+    ASSERT_EQ(client.Ask("SET_SAMPLE_RATE,4000000"), "ACK");
+    ASSERT_EQ(client.Ask("SET_CAPTURE_SECONDS,0.25"), "ACK");
+    EXPECT_EQ(client.Ask("GET_SAMPLE_RATE"), "4000000\n0\nACK");
+    EXPECT_EQ(client.Ask("GET_NUM_SAMPLES"), "1000000\nACK");
+
+    ASSERT_EQ(client.Ask("CAPTURE_TO_FILE," + folder + "/ünit.vorskdata"), "ACK");
+    const std::string savedAtReply = ReadWholeFile(folder + "/ünit.vorskdata");
+    ASSERT_EQ(client.Ask("EXPORT_ALL_MATLAB," + folder + "/captured"), "ACK");
+    ASSERT_EQ(client.Ask("GET_ANALYZERS"), "Async Serial, 1\nACK");
+    ASSERT_EQ(client.Ask("EXPORT_ANALYZER,1," + folder + "/captured.csv"), "ACK");
+
+    WriteWholeFile(folder + "/copy.vorskdata", savedAtReply);
+    ASSERT_EQ(client.Ask("LOAD_FROM_FILE, " + folder + "/copy.vorskdata "), "ACK");
+    ASSERT_EQ(client.Ask("EXPORT_ALL_MATLAB," + folder + "/loaded.mat"), "ACK");
+    const std::string samples = ReadWholeFile(folder + "/captured.mat");
+    EXPECT_THAT(samples, testing::HasSubstr("digital_channel_7"));
+    EXPECT_TRUE(ReadWholeFile(folder + "/loaded.mat") == samples);
+
+    const std::string frames = ReadWholeFile(folder + "/captured.csv");
+    EXPECT_GT(std::ranges::count(frames, '\n'), 10);
+    client.Send("EXPORT_ANALYZER,1," + folder + "/loaded.csv,send\0"s);
+    EXPECT_TRUE(client.Receive(frames.size()) == frames + "ACK");
+
+    // From the loaded file's tab, the next capture finds its own way back.
+    EXPECT_EQ(client.Ask("CAPTURE"), "ACK");
+}
+
+TEST(Automation, CommandsMayBeSplitAtAnyByteSentTogetherOrBeJunk)
+{
+    const RunningProgram program;
+    AutomationClient client(program.GetPort());
+
+    const std::string commands = " set_sample_rate\r\n,1000000\0GET_SAMPLE_RATE\0\0"s;
+    const std::string replies = "ACK1000000\n0\nACKNAK";
+    for (std::size_t cut = 0; cut < commands.size(); ++cut) {
+        // The reply to the first command shows that the bytes behind it have been read too.
+        client.Send("GET_INPUTS\0"s + commands.substr(0, cut));
+        const std::string first = client.Receive();
+        client.Send(commands.substr(cut));
+        EXPECT_EQ(first + client.Receive(3 + replies.size() - first.size()), "NAK" + replies) << cut;
+    }
+
+    std::string junk(200'000, '\0');
+    std::ranges::generate(junk, [random = std::mt19937(1)]() mutable { return static_cast<char>(random()); });
+    junk += "\0GET_NUM_SAMPLES"s + std::string(1'000'000, ' ') + '\0';
+    std::string refusals;
+    for (auto count = std::ranges::count(junk, '\0'); count > 0; --count)
+        refusals += "NAK";
+    client.Send(junk);
+    EXPECT_TRUE(client.Receive(refusals.size()) == refusals);
+    EXPECT_EQ(client.Ask("GET_SAMPLE_RATE"), "1000000\n0\nACK");
+}
+
+TEST(Automation, ACaptureIsSavedEvenIfItsClientLeaves)
+{
+    RunningProgram program;
+    const std::string path = ScratchFolder() / "left.vorskdata";
+    {
+        AutomationClient client(program.GetPort());
+        ASSERT_EQ(client.Ask("SET_CAPTURE_SECONDS,0.5"), "ACK");
+        client.Send("CAPTURE_TO_FILE," + path + "\0GET_SAMPLE_R"s);
+    }
+    ASSERT_TRUE(program.LogShows("was disconnected"));
+    ASSERT_TRUE(program.LogShows("Successfull collection complete"));
+
+    AutomationClient client(program.GetPort());
+    EXPECT_EQ(client.Ask("ATE"), "NAK");
+    EXPECT_EQ(client.Ask("LOAD_FROM_FILE," + path), "ACK");
+}

@@ -1,0 +1,41 @@
+#include "support/end_to_end/RunningProgram.h"
+
+#include "foundation/settings/Settings.h"
+#include "support/end_to_end/AutomationClient.h"
+#include "support/platform/Eventually.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+RunningProgram::RunningProgram(const QStringList& arguments)
+    : mPort(EnableAutomationServer()), mLogPath(ScratchFolder() / "program.log")
+{
+    Settings::GetInstance().SetAllowInternetAccess(false);
+    Settings::GetInstance().Save();
+
+    // A pipe would have to be emptied all the time.
+    mProcess.setStandardOutputFile(QString::fromStdString(mLogPath));
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    mProcess.start(QCoreApplication::applicationDirPath() + "/vorsk", arguments);
+    if (!mProcess.waitForStarted(-1) || !LogShows("First device connected."))
+        throw std::runtime_error("the program did not start:\n" + ReadWholeFile(mLogPath));
+}
+
+RunningProgram::~RunningProgram()
+{
+    mProcess.waitForFinished(0);
+    EXPECT_EQ(mProcess.state(), QProcess::Running) << ReadWholeFile(mLogPath);
+    mProcess.kill();
+    mProcess.waitForFinished(-1);
+}
+
+bool RunningProgram::LogShows(const std::string& text)
+{
+    const auto shows = [&] { return ReadWholeFile(mLogPath).find(text) != std::string::npos; };
+    return Eventually(
+               [&] { return shows() || mProcess.waitForFinished(1) || mProcess.state() != QProcess::Running; }) &&
+           shows();
+}
