@@ -100,11 +100,8 @@ std::int64_t GraphAnnotations::SnapToEdge(std::int64_t sample, const Channel& ch
     mApi->FindNextLeftBitEdge(position, channel, left, foundLeft, level);
     mApi->FindNextRightBitEdge(position, channel, right, foundRight);
 
-    // Zoomed far in, a sample is wider than the snap distance; the first one after an edge still belongs to that edge.
     constexpr std::uint64_t far = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t toLeft = !foundLeft         ? far
-                                 : position == left ? 0
-                                                    : mViewState->SampleSpanToPixels(position, left + 1);
+    const std::uint64_t toLeft = foundLeft ? mViewState->SampleSpanToPixels(position, left + 1) : far;
     const std::uint64_t toRight = foundRight ? mViewState->SampleSpanToPixels(position, right) : far;
     if (std::min(toLeft, toRight) >= kSnapDistance)
         return sample;

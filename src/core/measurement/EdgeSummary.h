@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 // The widths, in samples, of the complete pulses of one level.
 struct PulseWidths {
@@ -44,3 +45,5 @@ struct EdgeSummary {
     // The pulses between the edges, by level.
     std::array<PulseWidths, 2> mPulses;
 };
+
+EdgeSummary SummarizeEdges(std::span<const std::uint64_t> edges, int levelAfterFirstEdge);

@@ -1,11 +1,13 @@
 #include "core/measurement/RangeMeter.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
 constexpr std::uint64_t kBlockCount = 1024;
-}
+constexpr std::size_t kBatchSize = 1024;
+} // namespace
 
 RangeMeter::RangeMeter(BitCollection::transition_iterator position)
     : mPosition(std::move(position)), mBeginning(mPosition.GetBeginningSample()), mEnding(mPosition.GetEndingSample()),
@@ -54,30 +56,15 @@ EdgeSummary RangeMeter::Walk(std::uint64_t after, std::uint64_t last)
     // A local copy can live in registers.
     BitCollection::transition_iterator position = mPosition;
     const std::uint64_t lastPossibleEdge = std::min(last, mEnding - 1);
-    if (position.GetRunEndSample() > lastPossibleEdge)
-        return {};
 
-    ++position;
+    // Decoding a batch and then summing it up is faster than doing both in one loop, which runs out of registers.
     EdgeSummary summary;
-    summary.mLevelAfterFirstEdge = position.mBit;
-    summary.mFirstEdge = position.GetSampleNumber();
-
-    // The levels alternate, so the loop never asks for one: it exchanges the two tallies after each pulse.
-    PulseWidths ofThisLevel;
-    PulseWidths ofOtherLevel;
-    std::uint64_t edge = summary.mFirstEdge;
-    std::uint64_t width = 0;
-    for (std::uint64_t next; (next = position.GetRunEndSample()) <= lastPossibleEdge; ++position) {
-        width = next - edge;
-        edge = next;
-        ofThisLevel.Add(width);
-        std::swap(ofThisLevel, ofOtherLevel);
+    std::array<std::uint64_t, kBatchSize> edges;
+    for (std::size_t count = kBatchSize; count == kBatchSize;) {
+        const int levelAfterFirstEdge = 1 - position.mBit;
+        for (count = 0; count < kBatchSize && position.GetRunEndSample() <= lastPossibleEdge; ++position)
+            edges[count++] = position.GetRunEndSample();
+        summary.Append(SummarizeEdges(std::span(edges).first(count), levelAfterFirstEdge));
     }
-
-    summary.mEdgeCount = 1 + ofThisLevel.mCount + ofOtherLevel.mCount;
-    summary.mLastEdge = edge;
-    summary.mLastPulseWidth = width;
-    summary.mPulses[position.mBit] = ofThisLevel;
-    summary.mPulses[1 - position.mBit] = ofOtherLevel;
     return summary;
 }

@@ -159,4 +159,13 @@ TEST(RangeMeterTest, AgreesWithCountingEdgeByEdge)
     }
 }
 
+TEST(RangeMeterTest, CountsABurstThatLiesWithinOneBlock)
+{
+    RangeMeter meter(MakeBitCollection(PeriodicSignal(10, 3, 2049), 1'000'000'000)->FindNearest(0));
+    const EdgeSummary edges = meter.Summarize(0, 1'000'000'000);
+    EXPECT_EQ(edges.mEdgeCount, 2049u);
+    EXPECT_EQ(edges.mPulses[0], (PulseWidths{1024, 3 * 1024, 3, 3}));
+    EXPECT_EQ(edges.mPulses[1], edges.mPulses[0]);
+}
+
 } // namespace

@@ -74,7 +74,13 @@ void MeasurementAnnotationWidget::GearPressed()
         connect(action, &QAction::triggered, this, [this, id] { PropertyValueClickedSlot(id); });
         menu->AddAction(action, false);
     }
+    menu->AddSeparator();
     AddMenuCommand(*menu, "Delete Measurement", [this] { DeleteRequest(); });
+    // The entry may have grown out of sight. Scrolling any sooner would pull the menu from under the mouse.
+    connect(menu, &MenuPopover::aboutToHide, this, [this] {
+        if (IsExpanded())
+            emit ExpandedSignal(this);
+    });
     menu->show();
 }
 
@@ -86,9 +92,6 @@ void MeasurementAnnotationWidget::PropertyValueClickedSlot(MeasurementId id)
 
     measurement->ToggleMeasurement(id);
     UpdateActiveWidgetText(*measurement);
-    // The entry has a new height, and the list is to keep it in sight.
-    if (IsExpanded())
-        SetExpanded(true);
     emit UpdateDecoration();
 }
 
