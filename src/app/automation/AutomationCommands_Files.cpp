@@ -6,11 +6,9 @@
 #include "core/session/ServerSession.h"
 #include "core/session/Session.h"
 #include "foundation/settings/Settings.h"
-#include "ui/analysis/data_export/ExportProgressDialog.h"
+#include "ui/analysis/analyzers/AnalyzerExport.h"
 #include "ui/analysis/data_export/RunDataExport.h"
 #include "ui/waveform/tabs/Tab.h"
-
-#include <vorsk/AnalyzerResults.h>
 
 #include <QDir>
 #include <QFile>
@@ -36,19 +34,6 @@ bool Report(VorskWindow& window, const FileResult& result)
 {
     window.ShowFileMessage(result);
     return result.mSucceeded;
-}
-
-// Works on the results themselves, because a change of devices can switch the active session under the dialog.
-bool RunAnalyzerExport(AnalyzerResults& results, const std::string& path, DisplayBase base)
-{
-    results.StartExportThread(path, base, kFirstExportOption);
-    if (ExportProgressDialog([&] { return results.GetProgress(); }, [&] { results.CancelExport(); }).exec() !=
-        QDialog::Accepted)
-        return false;
-
-    if (results.GetExportState() == AnalyzerExportState::Failed)
-        ShowExportError(path, results.GetExportError());
-    return results.GetExportState() == AnalyzerExportState::Succeeded;
 }
 
 // Reading a device or a pipe would not give what the export wrote to it, but whatever else it holds.
@@ -132,18 +117,13 @@ AutomationCommands::Outcome AutomationCommands::ExportAllMatlab(const QStringLis
 
 AutomationCommands::Outcome AutomationCommands::ExportAnalyzer(const QStringList& fields)
 {
-    ApiServer& api = mWindow.GetApi();
     const std::optional<std::string> path = ReadTargetPath(fields[2]);
     bool isNumber = false;
     const std::uint32_t index = fields[1].trimmed().toUInt(&isNumber);
-    if (!path || !isNumber || api.GetActiveSessionId() == 0)
-        return AutomationReply::Of(false);
-    const std::shared_ptr<AnalyzerResults> results = api.ActiveSession()->GetAnalyzerResults(index);
-    if (!results)
+    if (!path || !isNumber)
         return AutomationReply::Of(false);
 
-    const DisplayBase base = api.GetAnalyzerDisplayBase(index, Settings::GetInstance().GetDisplayBase(), nullptr);
-    const bool isWritten = RunAnalyzerExport(*results, *path, base);
+    const bool isWritten = RunAnalyzerExport(mWindow.GetApi(), index, kFirstExportOption, *path);
     const bool wantsFile = fields.size() > 3;
     return isWritten && wantsFile ? SendBack(*path) : AutomationReply::Of(isWritten);
 }

@@ -44,6 +44,19 @@ void VorskDialog::SetWidth(int width)
         setFixedWidth(width);
 }
 
+// It is placed before its window exists. When a frameless window is moved just as the window manager adopts it, Qt may
+// take it to be in the screen's corner, and opens its drop-down lists and message boxes there.
+void VorskDialog::setVisible(bool visible)
+{
+    const QWidget* mainWindow = MainWindowHolder::GetMainWindow();
+    if (visible && !isVisible() && mainWindow) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        move(mainWindow->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::setVisible(visible);
+}
+
 // Every pixel is painted and the mask rounds the corners, so that it looks the same without a compositor.
 void VorskDialog::paintEvent(QPaintEvent*)
 {
@@ -64,5 +77,4 @@ void VorskDialog::showEvent(QShowEvent* event)
         return;
     // Having no parent, it could otherwise be lost behind the main window.
     windowHandle()->setTransientParent(mainWindow->windowHandle());
-    move(mainWindow->geometry().center() - QPoint(width() / 2, height() / 2));
 }

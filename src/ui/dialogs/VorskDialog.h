@@ -19,6 +19,8 @@ public:
     // The least width.
     void SetWidth(int width);
 
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "support/sdk/ScriptedAnalyzer.h"
 #include "ui/analysis/analyzers/AnalyzerStack.h"
 #include "ui/analysis/analyzers/AnalyzerWidget.h"
+#include "ui/analysis/search/ProtocolSearchResultView.h"
 #include "ui/dialogs/analyzer/AnalyzerSettingsDialog.h"
 #include "ui/waveform/label/ChannelLabel.h"
 #include "ui/waveform/sidebar/SidebarList.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <numeric>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -185,6 +187,32 @@ TEST_F(AnalyzerFolderTest, TheMenuSetsTheRadixAndRerunsFromTheMarker)
     ChooseInEntryMenu("Re-run starting at marker T1");
     ASSERT_TRUE(DecodesFrames(1));
     EXPECT_EQ(Api().ShareAnalyzerResults(1)->GetFrame(0).mFirstSample, 500u);
+}
+
+// With this many frames, each step is likely to come upon decoding and indexing that are still under way.
+TEST_F(AnalyzerFolderTest, TheSearchFollowsAddingEditingRemovingAndChangesOfTab)
+{
+    constexpr int kPulseCount = 50'000;
+    HandMadeCapture capture = kThreePulses;
+    capture.mSampleCount = 2 * kPulseCount + 10;
+    capture.mSignals[0].mEdges.resize(2 * kPulseCount);
+    std::iota(capture.mSignals[0].mEdges.begin(), capture.mSignals[0].mEdges.end(), 1);
+    const std::uint32_t tab = OpenTab(capture)->GetSessionId();
+    const auto lists = [&](int count) {
+        return RunUntil([&] { return Display().findChild<ProtocolSearchResultView*>()->GetResultCount() == count; });
+    };
+
+    AddEdgeCounter();
+    ChooseInEntryMenu("Edit Settings");
+    ClickButton(Form(), "Save");
+    Window().ShowTab(kCaptureTabId);
+    Window().ShowTab(tab);
+    ChooseInEntryMenu("Remove Analyzer");
+    AddEdgeCounter();
+    EXPECT_TRUE(lists(kPulseCount));
+
+    ChooseInAddMenu({"Remove all"});
+    EXPECT_TRUE(lists(0));
 }
 
 TEST_F(AnalyzerFolderTest, ASampleRateBelowTheAnalyzersMinimumOnlyWarns)

@@ -24,19 +24,28 @@ std::optional<std::string> AskForExportPath(QWidget* window, const std::string& 
     return AskForSavePath(window, "Export Analyzer Data", types.GetProposedName(), types.GetFilter(), complete);
 }
 
-// It watches the results themselves, because unplugging the device takes their session out of view.
-void FollowExport(const std::shared_ptr<AnalyzerResults>& results, const std::string& path)
+} // namespace
+
+bool RunAnalyzerExport(ApiInterface& api, std::uint32_t analyzerIndex, std::uint32_t optionId, const std::string& path)
 {
+    // The results themselves are watched, because a change of devices can switch the active session under the dialog.
+    const std::shared_ptr<AnalyzerResults> results = api.ShareAnalyzerResults(analyzerIndex);
+    if (!results)
+        return false;
+    const DisplayBase base =
+        api.GetAnalyzerDisplayBase(analyzerIndex, Settings::GetInstance().GetDisplayBase(), nullptr);
+    api.StartAnalyzerExport(analyzerIndex, optionId, path, base);
+
     ExportProgressDialog dialog([&] { return results->GetProgress(); }, [&] { results->CancelExport(); });
     if (dialog.exec() == QDialog::Rejected)
-        return;
-    if (results->GetExportState() == AnalyzerExportState::Failed)
+        return false;
+    const AnalyzerExportState state = results->GetExportState();
+    if (state == AnalyzerExportState::Failed)
         ShowExportError(path, results->GetExportError());
-    else if (results->GetExportState() == AnalyzerExportState::Cancelled)
+    else if (state == AnalyzerExportState::Cancelled)
         ShowExportError(path, "The analyzer was restarted before the file was complete.");
+    return state == AnalyzerExportState::Succeeded;
 }
-
-} // namespace
 
 void ExportAnalyzerResults(QWidget* window, ApiInterface& api, std::uint32_t analyzerIndex,
                            const AnalyzerExportOption& option)
@@ -50,13 +59,11 @@ void ExportAnalyzerResults(QWidget* window, ApiInterface& api, std::uint32_t ana
         return;
     }
 
-    const DisplayBase base =
-        api.GetAnalyzerDisplayBase(analyzerIndex, Settings::GetInstance().GetDisplayBase(), nullptr);
     const std::optional<std::string> path = AskForExportPath(window, api.GetAnalyzers().at(analyzerIndex), option);
     if (!path)
         return;
-    if (api.GetActiveSessionId() == sessionId && api.StartAnalyzerExport(analyzerIndex, option.mId, *path, base))
-        FollowExport(api.ShareAnalyzerResults(analyzerIndex), *path);
+    if (api.GetActiveSessionId() == sessionId)
+        RunAnalyzerExport(api, analyzerIndex, option.mId, *path);
     else
         ShowExportError(*path, "The capture is no longer the one shown.");
 }
