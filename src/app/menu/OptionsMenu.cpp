@@ -2,6 +2,7 @@
 
 #include "foundation/VorskDebug.h"
 #include "ui/widgets/MenuPopover.h"
+#include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskStretchableButton.h"
 
 #include <QAction>
@@ -28,10 +29,12 @@ constexpr Radix kRadixes[] = {
 
 } // namespace
 
-OptionsMenu::OptionsMenu(QWidget& window, QWidget* optionsButton)
-    : QObject(&window), mWindow(window), mMenu(new MenuPopover(optionsButton, PinSide::Top, PinPosition::End))
+OptionsMenu::OptionsMenu(QWidget& window, VorskBitmapButton* optionsButton)
+    : QObject(&window), mWindow(window), mOptionsButton(optionsButton),
+      mMenu(new MenuPopover(optionsButton, PinSide::Top, PinPosition::End))
 {
     mMenu->setMinimumWidth(kMinimumWidth);
+    connect(mMenu, &MenuPopover::aboutToHide, this, [this] { mOptionsButton->SetForceDown(false); });
 
     AddEntry("Open session", Qt::CTRL | Qt::Key_O, &OptionsMenu::OpenSessionSignal);
     mMenu->AddSeparator();
@@ -61,6 +64,7 @@ void OptionsMenu::Show(bool hasCapture, DisplayBase displayBase)
     mExportRow->setEnabled(hasCapture);
     for (QAction* action : mRadixActions->actions())
         action->setChecked(action->data().value<DisplayBase>() == displayBase);
+    mOptionsButton->SetForceDown(true);
     mMenu->show();
 }
 

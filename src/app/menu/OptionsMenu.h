@@ -11,6 +11,7 @@ class MenuPopover;
 class QAction;
 class QActionGroup;
 class QWidget;
+class VorskBitmapButton;
 class VorskStretchableButton;
 
 // The menu under the title bar's options button, and its shortcuts, which work whether it is open or not. It knows
@@ -20,7 +21,7 @@ class OptionsMenu : public QObject {
 
 public:
     // It becomes a child of the window.
-    OptionsMenu(QWidget& window, QWidget* optionsButton);
+    OptionsMenu(QWidget& window, VorskBitmapButton* optionsButton);
 
     // Without a capture the rows that need one are disabled. Their shortcuts are not.
     void Show(bool hasCapture, DisplayBase displayBase);
@@ -49,6 +50,7 @@ private:
     void screenshotSlot();
 
     QWidget& mWindow;
+    VorskBitmapButton* mOptionsButton;
     MenuPopover* mMenu;
     VorskStretchableButton* mSaveRow;
     VorskStretchableButton* mExportRow;

@@ -8,7 +8,6 @@
 #include "foundation/settings/DisplaySettings.h"
 #include "foundation/settings/Settings.h"
 #include "ui/dialogs/preferences/PreferencesDialog.h"
-#include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskTitleBar.h"
 
 void VorskWindow::CreateOptionsMenu()
@@ -19,6 +18,7 @@ void VorskWindow::CreateOptionsMenu()
 
     connect(mOptionsMenu, &OptionsMenu::OpenSessionSignal, this, &VorskWindow::openSessionSlot);
     connect(mOptionsMenu, &OptionsMenu::SaveCaptureSignal, this, &VorskWindow::saveSessionSettingsAndDataSlot);
+    connect(mOptionsMenu, &OptionsMenu::ExportDataSignal, this, &VorskWindow::exportDataSlot);
     connect(mOptionsMenu, &OptionsMenu::DisplayBaseSignal, this, &VorskWindow::SetDisplayBase);
     connect(mOptionsMenu, &OptionsMenu::ScreenshotSignal, mScreenshots, &Screenshots::Take);
     connect(mOptionsMenu, &OptionsMenu::PreferencesSignal, this, &VorskWindow::preferencesSlot);
@@ -53,10 +53,12 @@ void VorskWindow::SetDisplayBase(DisplayBase base)
     if (!mPrimaryDisplay || !mPrimaryDisplay->GetSession())
         return;
     mPrimaryDisplay->UpdateViewStateClients();
+    mPrimaryDisplay->UpdateProtocolSearchAnalyzers();
 }
 
 void VorskWindow::preferencesSlot()
 {
     PreferencesDialog().exec();
+    FollowSocketServerSettings();
     DisplaySettings::Instance().UpdateFromSettings();
 }

@@ -29,7 +29,7 @@ void MarqueeSurface::Start()
 
 void MarqueeSurface::Cancel()
 {
-    if (mSelectionDone)
+    if (isHidden())
         return;
     mSelectionDone = true;
     mDragging = false;
@@ -63,8 +63,10 @@ void MarqueeSurface::mouseReleaseEvent(QMouseEvent* event)
     if (!mDragging || event->button() != Qt::LeftButton)
         return;
     DragTo(event->pos());
-    Cancel();
+    mSelectionDone = true;
+    // Hidden now, it would let whatever lies under the mouse light up in the picture.
     emit SaveImageSignal(GetSelection().translated(mapToGlobal(QPoint())));
+    Cancel();
 }
 
 void MarqueeSurface::keyReleaseEvent(QKeyEvent* event)
@@ -82,6 +84,8 @@ void MarqueeSurface::focusOutEvent(QFocusEvent*)
 
 void MarqueeSurface::paintEvent(QPaintEvent*)
 {
+    if (mSelectionDone)
+        return;
     QPainter painter(this);
     const QRect selection = GetSelection();
     if (mDragging && selection.width() > 1 && selection.height() > 1) {

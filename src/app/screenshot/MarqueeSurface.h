@@ -14,7 +14,7 @@ public:
     void Cancel();
 
 signals:
-    // The selection's outline on the desktop. The surface is hidden by then.
+    // The selection's outline on the desktop. The surface draws nothing by then.
     void SaveImageSignal(const QRect& rect);
 
 protected:

@@ -1,12 +1,14 @@
 #include "app/screenshot/MarqueeSurface.h"
+#include "art/Palette.h"
 #include "support/app/MenuTest.h"
 #include "support/platform/ScratchFolder.h"
+#include "ui/waveform/graph/DigitalGraph.h"
+#include "ui/widgets/Popover.h"
 
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <gmock/gmock.h>
 
 namespace {
@@ -71,6 +73,23 @@ TEST_F(ScreenshotsTest, ARegionIsWhatLiesInsideTheOutlineWhicheverWayItIsDragged
     EXPECT_EQ(Select({400, 200}, {250, 60}), picture);
     EXPECT_EQ(Select({100, 100}, {5000, -50}).size(), QSize(Window().width() - 102, 98));
     EXPECT_TRUE(Select({100, 100}, {101, 200}).isNull());
+}
+
+TEST_F(ScreenshotsTest, AnOpenPopoverIsInThePictureButTheMenuIsNot)
+{
+    Choose("Clipboard");
+    TypeKey(Qt::Key_I, Qt::ControlModifier);
+    const QImage plain = QApplication::clipboard()->image();
+    EXPECT_EQ(plain, Expected(Window().rect()));
+
+    Popover popover(Row(1).mGraph, PinSide::Top, PinPosition::Middle);
+    popover.setFixedSize(100, 80);
+    ShowAndActivate(popover);
+    TypeKey(Qt::Key_I, Qt::ControlModifier);
+    const QImage picture = QApplication::clipboard()->image();
+    const QRect area(Window().mapFromGlobal(popover.pos()), popover.size());
+    EXPECT_EQ(picture.pixelColor(area.bottomRight() - QPoint(5, 5)), Palette::Paper);
+    EXPECT_EQ(picture.pixel(area.topLeft()), plain.pixel(area.topLeft())) << "beside the pin";
 }
 
 TEST_F(ScreenshotsTest, EscapeEndsASelectionAndAnotherButtonOnlyItsDrag)

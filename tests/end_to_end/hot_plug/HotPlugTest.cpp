@@ -1,4 +1,5 @@
 #include "support/capture/WatchedFacade.h"
+#include "support/end_to_end/VirtualDesktop.h"
 #include "support/usb/UsbTestBed.h"
 
 #include <QCoreApplication>
@@ -14,33 +15,20 @@ class HotPlug : public testing::Test {
 protected:
     void SetUp() override
     {
-        mServer.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1280x800x24"});
-        while (!mServer.canReadLine())
-            ASSERT_TRUE(mServer.waitForReadyRead(kPatienceMs));
-        mEnvironment.insert("DISPLAY", ":" + mServer.readLine().trimmed());
-        mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
-
-        mProgram.setProcessEnvironment(mEnvironment);
+        mProgram.setProcessEnvironment(mDesktop.GetEnvironment());
         mProgram.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
         ASSERT_TRUE(mProgram.waitForStarted(kPatienceMs));
     }
 
     void TearDown() override
     {
-        for (QProcess* process : {&mProgram, &mServer}) {
-            process->terminate();
-            process->waitForFinished(kPatienceMs);
-        }
+        mProgram.terminate();
+        mProgram.waitForFinished(kPatienceMs);
     }
 
     bool TitleBecomes(const QString& state)
     {
-        return Eventually([&] {
-            QProcess search;
-            search.setProcessEnvironment(mEnvironment);
-            search.start("xdotool", {"search", "--name", "^Brelix Vorsk - \\[" + state + "\\]"});
-            return search.waitForFinished(kPatienceMs) && search.exitCode() == 0;
-        });
+        return Eventually([&] { return mDesktop.HasWindow("^Brelix Vorsk - \\[" + state + "\\]"); });
     }
 
     bool LogShows(const QByteArray& text)
@@ -53,8 +41,7 @@ protected:
     }
 
     UsbTestBed mBed{DeviceType::Vorsk};
-    QProcessEnvironment mEnvironment = QProcessEnvironment::systemEnvironment();
-    QProcess mServer;
+    VirtualDesktop mDesktop;
     QProcess mProgram;
     QByteArray mLog;
 };

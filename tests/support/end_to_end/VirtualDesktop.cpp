@@ -1,0 +1,99 @@
+#include "support/end_to_end/VirtualDesktop.h"
+
+#include "support/platform/Eventually.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPatienceMilliseconds = 120'000;
+
+// The words of the header of an X window dump.
+enum DumpField { HeaderSize = 0, Width = 4, Height = 5, BytesPerLine = 12, ColorCount = 19 };
+constexpr int kBytesPerColor = 12;
+
+void Require(bool condition, const QString& failure)
+{
+    if (!condition)
+        throw std::runtime_error(failure.toStdString());
+}
+
+QByteArray ReadLine(QProcess& process)
+{
+    while (!process.canReadLine())
+        Require(process.waitForReadyRead(kPatienceMilliseconds), process.program() + " did not start");
+    return process.readLine().trimmed();
+}
+
+} // namespace
+
+VirtualDesktop::VirtualDesktop()
+{
+    mServer.start(
+        "Xvfb", {"-displayfd", "1", "-noreset", "-nocursor", "-fbdir", mFolder.path(), "-screen", "0", "1280x1024x24"});
+    mEnvironment.insert("DISPLAY", ":" + ReadLine(mServer));
+    mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+
+    mWindowManager.setProcessEnvironment(mEnvironment);
+    mWindowManager.start("openbox", {"--startup", "echo ready"});
+    while (ReadLine(mWindowManager) != "ready")
+        continue;
+}
+
+VirtualDesktop::~VirtualDesktop()
+{
+    for (QProcess* process : {&mWindowManager, &mServer}) {
+        process->terminate();
+        process->waitForFinished(kPatienceMilliseconds);
+    }
+}
+
+QString VirtualDesktop::Xdotool(const QStringList& arguments) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(mEnvironment);
+    tool.start("xdotool", arguments);
+    Require(tool.waitForFinished(kPatienceMilliseconds), "xdotool " + arguments.join(' ') + " did not end");
+    return tool.readAllStandardOutput().trimmed();
+}
+
+bool VirtualDesktop::HasWindow(const QString& title) const
+{
+    return !Xdotool({"search", "--name", title}).isEmpty();
+}
+
+QString VirtualDesktop::WaitForActiveWindow(const QString& title) const
+{
+    QString window;
+    const auto isActive = [&] {
+        window = Xdotool({"getwindowfocus"});
+        return Xdotool({"getwindowname", window}).contains(QRegularExpression(title));
+    };
+    Require(Eventually(isActive), "no active window " + title);
+    return window;
+}
+
+QRect VirtualDesktop::GetGeometry(const QString& window) const
+{
+    const QRegularExpressionMatch numbers = QRegularExpression("X=(.+)\nY=(.+)\nWIDTH=(.+)\nHEIGHT=(.+)\n")
+                                                .match(Xdotool({"getwindowgeometry", "--shell", window}));
+    const auto number = [&numbers](int index) { return numbers.captured(index).toInt(); };
+    return {number(1), number(2), number(3), number(4)};
+}
+
+QImage VirtualDesktop::GrabScreen() const
+{
+    QFile file(mFolder.filePath("Xvfb_screen0"));
+    Require(file.open(QIODevice::ReadOnly), "the screen cannot be read");
+    const QByteArray dump = file.readAll();
+    const auto field = [&dump](DumpField index) { return qFromBigEndian<qint32>(dump.constData() + 4 * index); };
+
+    const QByteArray pixels = dump.mid(field(HeaderSize) + kBytesPerColor * field(ColorCount));
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), field(Width), field(Height), field(BytesPerLine),
+                  QImage::Format_RGB32)
+        .convertToFormat(QImage::Format_RGB888);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// An X server of the test's own, with a window manager. A step that does not come to an end throws.
+class VirtualDesktop {
+public:
+    VirtualDesktop();
+    ~VirtualDesktop();
+
+    // A program that is started with this shows its windows here.
+    const QProcessEnvironment& GetEnvironment() const { return mEnvironment; }
+
+    // Runs xdotool, for keys, clicks and questions about windows, and returns what it prints.
+    QString Xdotool(const QStringList& arguments) const;
+
+    // A title is a regular expression.
+    bool HasWindow(const QString& title) const;
+    // Returns the id of that window once it has the keyboard.
+    QString WaitForActiveWindow(const QString& title) const;
+    QRect GetGeometry(const QString& window) const;
+
+    // What the screen shows now, without the pointer.
+    QImage GrabScreen() const;
+
+private:
+    QTemporaryDir mFolder;
+    QProcessEnvironment mEnvironment = QProcessEnvironment::systemEnvironment();
+    QProcess mServer;
+    QProcess mWindowManager;
+};
