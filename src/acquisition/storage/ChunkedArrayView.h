@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/storage/InvalidStoreError.h"
+#include "acquisition/storage/MemoryGuard.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +84,11 @@ private:
     using ChunkTable = std::shared_ptr<Chunk[]>;
 
     // Left uninitialised, so that the part of a chunk that is never written never becomes resident.
-    static Chunk AllocateChunk(std::size_t length) { return std::make_unique_for_overwrite<T[]>(length); }
+    static Chunk AllocateChunk(std::size_t length)
+    {
+        MemoryGuard::Instance().Require(length * sizeof(T));
+        return std::make_unique_for_overwrite<T[]>(length);
+    }
 
     const T* GetChunk(std::uint64_t chunk) const { return mChunks.get()[chunk - mFirstChunk].get(); }
     std::size_t GetBlockLength(std::uint64_t chunk) const { return std::min(kChunkSize, mEnd - chunk * kChunkSize); }

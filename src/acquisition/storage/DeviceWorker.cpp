@@ -2,6 +2,7 @@
 
 #include "acquisition/storage/BitCollection.h"
 #include "acquisition/storage/ConditionManager.h"
+#include "acquisition/storage/MemoryGuard.h"
 #include "acquisition/storage/ProgressManager.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
@@ -32,6 +33,9 @@ void DeviceWorker::AddData(std::vector<std::uint8_t> buffer)
         return;
     try {
         const std::size_t byteCount = buffer.size();
+        // The queue grows only while the worker is behind.
+        if (mQueuedBytes != 0)
+            MemoryGuard::Instance().Require(byteCount);
         const std::lock_guard lock(mQueueMutex);
         mRawBufferQueue.push_back(std::move(buffer));
         mRawBytesReceived += byteCount;

@@ -1,0 +1,31 @@
+#include "acquisition/storage/MemoryGuard.h"
+
+#include "platform/SystemMemory.h"
+
+#include <new>
+#include <utility>
+
+MemoryGuard& MemoryGuard::Instance()
+{
+    static MemoryGuard sInstance(Platform::GetAvailableMemory);
+    return sInstance;
+}
+
+MemoryGuard::MemoryGuard(std::function<std::uint64_t()> getAvailableBytes)
+    : mGetAvailableBytes(std::move(getAvailableBytes))
+{
+}
+
+void MemoryGuard::Require(std::uint64_t bytes)
+{
+    if ((mBytesSinceLook += bytes) < kBytesPerLook)
+        return;
+
+    if (mGetAvailableBytes() < kReserveBytes) {
+        // The memory of a capture that was closed may still count as ours.
+        Platform::ReleaseFreedMemory();
+        if (mGetAvailableBytes() < kReserveBytes)
+            throw std::bad_alloc();
+    }
+    mBytesSinceLook = 0;
+}
