@@ -7,15 +7,6 @@
 #include <cinttypes>
 #include <utility>
 
-namespace {
-
-bool IsFull(const ProgressManager& progress)
-{
-    return progress.IsTriggered() && progress.GetOverallProgress().mSamplesCollected >= progress.GetTargetSample();
-}
-
-} // namespace
-
 DataCollector::DataCollector(std::weak_ptr<DeviceCollection> collection, std::function<void()> onFull)
     : mDeviceCollection(std::move(collection)), mOnFull(std::move(onFull))
 {
@@ -27,7 +18,7 @@ void DataCollector::OnData(const DeviceId& id, SampleBuffer buffer)
     const std::shared_ptr<DeviceCollection> collection = mDeviceCollection.lock();
     if (!collection)
         VORSK_LOG("Warning: mDeviceCollection is not in scope");
-    else if (!IsFull(*collection->GetProgressManager()))
+    else if (!collection->GetProgressManager()->IsFull())
         collection->AddData(std::move(buffer), id);
     else if (mOnFull)
         mOnFull();
@@ -39,7 +30,7 @@ void DataCollector::OnError(const DeviceId& id)
     const std::lock_guard lock(mMutex);
     const std::shared_ptr<DeviceCollection> collection = mDeviceCollection.lock();
     // A capture that has all its samples is not spoilt by what happens to the device afterwards.
-    if (collection && !IsFull(*collection->GetProgressManager()))
+    if (collection && !collection->GetProgressManager()->IsFull())
         collection->GetProgressManager()->SetError();
 }
 

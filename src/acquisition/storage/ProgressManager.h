@@ -83,4 +83,7 @@ public:
     virtual std::uint64_t GetStartingSampleNative(std::uint64_t id) const = 0;
     virtual std::uint64_t GetTriggerSampleNative(std::uint64_t id) const = 0;
     virtual std::uint64_t GetTargetSampleNative(std::uint64_t id) const = 0;
+
+    // The devices have delivered every sample that the capture wants; not all need be encoded yet.
+    bool IsFull() const { return IsTriggered() && GetOverallProgress().mSamplesCollected >= GetTargetSample(); }
 };

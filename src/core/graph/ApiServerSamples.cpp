@@ -104,12 +104,12 @@ void ApiServer::FindNextRightBitEdge(std::uint64_t sample, const Channel& channe
 
 bool ApiServer::GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event)
 {
-    return ActiveSession()->mTrigger->GetNextEvent(sample, event);
+    return ActiveSession()->GetTrigger()->GetNextEvent(sample, event);
 }
 
 bool ApiServer::GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event)
 {
-    return ActiveSession()->mTrigger->GetPreviousEvent(sample, event);
+    return ActiveSession()->GetTrigger()->GetPreviousEvent(sample, event);
 }
 
 void ApiServer::GetGraphDisplay(std::uint32_t width, Brelix::FixedPoint pan, Brelix::FixedPoint zoom,

@@ -26,6 +26,12 @@ std::uint32_t RateMultiplier(std::uint32_t timeBaseHz, std::uint32_t rateHz)
     return rateHz == 0 ? 0 : timeBaseHz / rateHz;
 }
 
+// The trigger can be found in a buffer that is not counted yet; the capture never ends before it.
+void EndNoLaterThan(std::uint64_t sample, ProgressManager& manager)
+{
+    manager.SetTargetSample(std::clamp(sample, manager.GetTriggerSample(), manager.GetTargetSample()));
+}
+
 CaptureProgress DescribeProgress(const ServerSession& session)
 {
     constexpr std::uint64_t kBytesPerMegabyte = 1'000'000;
@@ -81,28 +87,30 @@ CaptureProgress ApiServer::GetCaptureProgress()
     return DescribeProgress(*session);
 }
 
+// A capture that fails after its trigger can be kept, so it ends as a complete one does: all that was collected is
+// encoded, and the analyzers go on to the last sample.
 void ApiServer::AdvanceCapture(ServerSession& session)
 {
     ProgressManager& manager = *session.mProgressManager;
-    if (!session.mIsCollected && manager.GetOverallProgress().mCollectedFraction >= 1.0) {
+    const bool hasFailed = manager.HasError();
+    if (hasFailed && !manager.IsTriggered())
+        return AbortCapture(session);
+
+    if (!session.mIsCollected && (hasFailed || manager.IsFull())) {
         mDataFacade->StopCollection();
         session.mIsCollected = true;
     }
+    if (!session.mIsCollected || !session.mDeviceCollection->IsIdle())
+        return;
 
-    // A worker that fails also falls idle, so the error is looked at last.
-    const bool isEncoded = session.mIsCollected && session.mDeviceCollection->IsIdle();
     if (manager.HasError()) {
-        if (manager.IsTriggered()) {
-            VORSK_LOG("Capture error condition detected by GetCaptureProgress when capture already triggered, but "
-                      "we're still killing all threads. Possible error condition.");
-        }
-        AbortCapture(session);
-    } else if (isEncoded) {
-        session.mDeviceCollection->StopWorkerThreads();
-        // The last few samples may have come without the rest of their word, and can then never be encoded.
-        manager.SetTargetSample(std::min(manager.GetTargetSample(), manager.GetOverallProgress().mSamplesProcessed));
-        session.mIsCapturing = false;
+        VORSK_LOG("Capture error condition detected by GetCaptureProgress when capture already triggered, but "
+                  "we're still killing all threads. Possible error condition.");
     }
+    session.mDeviceCollection->StopWorkerThreads();
+    // The last few samples may have come without the rest of their word, and can then never be encoded.
+    EndNoLaterThan(manager.GetOverallProgress().mSamplesProcessed, manager);
+    session.mIsCapturing = false;
 }
 
 void ApiServer::AbortCapture(ServerSession& session)
@@ -130,7 +138,7 @@ void ApiServer::StopCapture()
         return;
     ProgressManager& manager = *session->mProgressManager;
     VORSK_CHECK(manager.IsTriggered(), "Capture needs to be triggered for stop function to work!");
-    manager.SetTargetSample(std::min(manager.GetTargetSample(), manager.GetOverallProgress().mSamplesCollected));
+    EndNoLaterThan(manager.GetOverallProgress().mSamplesCollected, manager);
 }
 
 void ApiServer::SkipTrigger()
@@ -140,5 +148,5 @@ void ApiServer::SkipTrigger()
 
 void ApiServer::CreateTrigger(std::shared_ptr<TriggerSettings> triggerSettings)
 {
-    ActiveSession()->mTrigger->SetTriggerSettings(std::move(triggerSettings));
+    ActiveSession()->GetTrigger()->SetTriggerSettings(std::move(triggerSettings));
 }

@@ -52,7 +52,7 @@ void ServerSession::StartAnalyzer(std::uint32_t index, std::uint64_t startSample
 {
     EndRun(index);
     Analyzer& analyzer = AnalyzerAt(mAnalyzers, index);
-    if (!mDeviceCollection || !CanDecode(analyzer, mCaptureSettings.mChannels))
+    if (!mDeviceCollection || !CanDecode(analyzer, GetCaptureChannels()))
         return;
     analyzer.Init(mDeviceCollection.get(), mConditionManager.get(), mProgressManager.get());
     analyzer.StartProcessing(startSample / GetDigitalMultiplier());

@@ -25,6 +25,7 @@ public:
 
     CaptureSettings GetCaptureSettings() const { return mCaptureSettings; }
     std::vector<Channel> GetCaptureChannels() const { return mCaptureSettings.mChannels; }
+    std::shared_ptr<Trigger> GetTrigger() const { return mTrigger; }
     // Null for a session without samples. The pointer keeps the session alive, whose managers the store uses.
     std::shared_ptr<DeviceCollection> GetDeviceCollection() const;
     // All zeros for a session without samples.
@@ -56,7 +57,7 @@ public:
     std::uint32_t mId = 0;
     // From the start of a capture until it is complete, is cancelled or fails.
     bool mIsCapturing = false;
-    // The device has delivered all that was wanted and is stopped; only encoding may still go on.
+    // The device is stopped, having delivered all that was wanted or failed; only encoding may still go on.
     bool mIsCollected = false;
     // For the channels that have been measured. They remember what they have walked.
     std::map<Channel, std::shared_ptr<RangeMeter>> mRangeMeters;

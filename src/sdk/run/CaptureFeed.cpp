@@ -85,9 +85,7 @@ bool CaptureFeed::WaitUntil(const std::function<bool()>& isReady) const
 bool CaptureFeed::HasCaptureEnded() const
 {
     const ProgressManager& progress = *mCapture.mProgress;
-    const bool isFull =
-        progress.IsTriggered() && progress.GetOverallProgress().mSamplesCollected >= progress.GetTargetSample();
-    return mCapture.mSamples->IsFinal() || ((isFull || progress.HasError()) && mCapture.mSamples->IsIdle());
+    return mCapture.mSamples->IsFinal() || ((progress.IsFull() || progress.HasError()) && mCapture.mSamples->IsIdle());
 }
 
 void CaptureFeed::ReportReached(std::uint64_t sample)

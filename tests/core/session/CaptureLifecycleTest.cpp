@@ -1,4 +1,5 @@
 #include "acquisition/storage/DeviceCollection.h"
+#include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/session/ServerSession.h"
 #include "foundation/settings/TriggerSettings.h"
 #include "support/core/CoreFixture.h"
@@ -30,6 +31,15 @@ std::shared_ptr<TriggerSettings> NeverOn(const Channel& channel)
     trigger->setTriggerType(TriggerType::HighPulse);
     trigger->SetPulseWidth(1000.0, 2000.0);
     return trigger;
+}
+
+// All eight channels change at every sample, which keeps the encoder busy.
+std::vector<std::uint8_t> BusySamples(std::size_t count)
+{
+    std::vector<std::uint8_t> samples(count);
+    for (std::size_t i = 0; i < count; i += 2)
+        samples[i] = 0xFF;
+    return samples;
 }
 
 class CaptureLifecycleTest : public testing::Test, protected CoreFixture {
@@ -67,16 +77,28 @@ TEST_F(CaptureLifecycleTest, IsNotCompleteWhileSamplesWaitToBeEncoded)
 {
     const CaptureSettings settings = DemoSettings(DeviceType::Vorsk, 1'000'000, kEndless);
     mApi.CreateNewCaptureSession(settings, nullptr);
-    std::vector<std::uint8_t> busy(4'000'000);
-    for (std::size_t i = 0; i < busy.size(); i += 2)
-        busy[i] = 0xFF;
-    mApi.GetDeviceCollection()->AddData(std::move(busy), settings.mDeviceId);
+    mApi.GetDeviceCollection()->AddData(BusySamples(4'000'000), settings.mDeviceId);
 
     mApi.StopCapture();
     ASSERT_TRUE(FinishCapture().IsComplete());
     EXPECT_GE(mApi.GetEndingSample(), 4'000'000u);
     EXPECT_EQ(mApi.GetDataSourceNewestSample(), mApi.GetDataSourceSamplesCollected());
     ExpectEverySampleIsReadable(settings);
+}
+
+TEST_F(CaptureLifecycleTest, FailureAfterTheTriggerKeepsAndDecodesAllThatWasCollected)
+{
+    const std::uint32_t serial = AddAnalyzer("Async Serial", {0});
+    const CaptureSettings settings = DemoSettings(DeviceType::Vorsk, 1'000'000, kEndless);
+    mApi.CreateNewCaptureSession(settings, nullptr);
+    for (int buffer = 0; buffer < 4; ++buffer)
+        mApi.GetDeviceCollection()->AddData(BusySamples(1'000'000), settings.mDeviceId);
+    mApi.ActiveSession()->mProgressManager->SetError();
+
+    EXPECT_TRUE(FinishCapture().mHasError);
+    ExpectEverySampleIsReadable(settings);
+    WaitForAnalyzer(serial);
+    EXPECT_EQ(mApi.GetAnalyzerLastProcessedSample(serial), mApi.GetDataSourceNewestSample());
 }
 
 TEST_F(CaptureLifecycleTest, KeepsThePreTriggerBufferAndTheSamplesAfterTheTrigger)
