@@ -25,7 +25,6 @@ void LogTimeBase(const CaptureSettings& settings)
 {
     const std::uint32_t digital = settings.mDigitalSampleRateHz;
     const std::uint32_t analog = settings.mAnalogSampleRateHz;
-    VORSK_CHECK(digital != 0 || analog != 0, "both sample rates were zero");
     std::uint32_t digitalMultiplier = 1;
     std::uint32_t analogMultiplier = 1;
     const std::uint32_t timeBase = LcmWithFactors(digital, analog, &digitalMultiplier, &analogMultiplier);
@@ -60,7 +59,7 @@ std::vector<std::shared_ptr<Analyzer>> GetFittingAnalyzers(const Capture& captur
 void StartAlgorithms(Capture& capture)
 {
     ProgressManager& progress = *capture.mProgressManager;
-    const bool waitsForTrigger = capture.mTrigger->CanSearch();
+    const bool waitsForTrigger = capture.mTrigger->IsTriggerChannelSet();
     if (waitsForTrigger)
         progress.RegisterAsAlgorithm(capture.mTrigger->GetAlgorithmId(), true, capture.GetDigitalMultiplier());
     for (const auto& [index, analyzer] : capture.mAnalyzers)
@@ -117,6 +116,11 @@ void DataFacade::StartCollection(const std::shared_ptr<Capture>& capture)
         onFull = [this] { StopDevice(); };
     mDataCollector = std::make_shared<DataCollector>(capture->mDeviceCollection, std::move(onFull));
     emit DataCollectorReadySignal();
+    {
+        const std::lock_guard lock(mStopMutex);
+        mCollectingDevice = device;
+        mCollectingDeviceStopped = false;
+    }
 
     StartAlgorithms(*capture);
     try {
@@ -130,11 +134,6 @@ void DataFacade::StartCollection(const std::shared_ptr<Capture>& capture)
 
 void DataFacade::StartDevice(const std::shared_ptr<VorskAnalyzerDevice>& device, const Capture& capture)
 {
-    {
-        const std::lock_guard lock(mStopMutex);
-        mCollectingDevice = device;
-        mCollectingDeviceStopped = false;
-    }
     device->SetDataCallback(std::bind_front(&DataCollector::OnData, mDataCollector));
     device->SetErrorCallback(std::bind_front(&DataCollector::OnError, mDataCollector));
     if (device->IsFake()) {
@@ -151,6 +150,8 @@ void DataFacade::StopDevice()
         VORSK_LOG("Detected instance of double-stop");
     else if (mCollectingDevice)
         mCollectingDevice->Stop();
+    else
+        VORSK_LOG("A non-connected Collecting Device was 'StopDevice'");
 }
 
 void DataFacade::StopCollection()

@@ -82,7 +82,7 @@ TriggerCondition Trigger::MakeCondition() const
             mCapture.mSampleRateHz};
 }
 
-bool Trigger::CanSearch() const
+bool Trigger::IsTriggerChannelSet() const
 {
     return MakeCondition().IsSearchable();
 }
@@ -114,28 +114,41 @@ void Trigger::Stop()
     mWorkerThread.join();
 }
 
+// They live only as long as the search, since each holds on to the samples that it last saw.
+struct Trigger::Cursors {
+    ProcessedDataCursor mEdges;
+    std::vector<std::pair<ProcessedDataCursor, int>> mRequired; // each with its level
+};
+
+// Waits for the trigger channel's first sample.
+Trigger::Cursors Trigger::InitTrigger(const TriggerCondition& condition) const
+{
+    const auto follow = [this](const Channel& channel) {
+        ProcessedDataCursor cursor;
+        cursor.Bind(mCapture.mDeviceCollection->GetBitCollection(channel), mCapture.mConditionManager.get(),
+                    mCapture.mProgressManager.get(), GetAlgorithmId(), &mStopRequested);
+        return cursor;
+    };
+
+    Cursors cursors{follow(condition.GetChannel()), {}};
+    cursors.mEdges.MoveToSample(0, false);
+    for (const auto& [channel, level] : condition.GetRequirements())
+        cursors.mRequired.emplace_back(follow(channel), level);
+    return cursors;
+}
+
 // The cursors count stored samples, of which each spans `multiplier` samples of the capture.
 void Trigger::WorkerThread(const TriggerCondition& condition)
 {
     ProgressManager& progress = *mCapture.mProgressManager;
     const std::uint64_t multiplier = mCapture.GetDigitalMultiplier();
-    const auto follow = [&](const Channel& channel) {
-        ProcessedDataCursor cursor;
-        cursor.Bind(mCapture.mDeviceCollection->GetBitCollection(channel), mCapture.mConditionManager.get(), &progress,
-                    GetAlgorithmId(), &mStopRequested);
-        return cursor;
-    };
-
-    ProcessedDataCursor edges = follow(condition.GetChannel());
-    edges.MoveToSample(0, false);
-    std::vector<std::pair<ProcessedDataCursor, int>> required;
-    for (const auto& [channel, level] : condition.GetRequirements())
-        required.emplace_back(follow(channel), level);
+    Cursors cursors = InitTrigger(condition);
+    ProcessedDataCursor& edges = cursors.mEdges;
 
     // The start of a long pulse may have been freed by the time it ends, so a required channel is never read there:
     // its run at the end of the pulse tells since when it has had its level.
     const auto levelsHold = [&](std::uint64_t first, std::uint64_t last) {
-        return std::ranges::all_of(required, [&](auto& requirement) {
+        return std::ranges::all_of(cursors.mRequired, [&](auto& requirement) {
             auto& [cursor, level] = requirement;
             cursor.MoveToSample(last, false);
             return cursor.GetBit() == level && cursor.GetRunStartSample() <= first;

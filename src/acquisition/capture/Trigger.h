@@ -21,13 +21,13 @@ public:
     void SetTriggerSettings(std::shared_ptr<TriggerSettings> settings);
 
     // Whether a trigger channel is set and is one of the capture's. Required channels that it lacks are ignored.
-    bool CanSearch() const;
+    bool IsTriggerChannelSet() const;
 
     // The id under which the search reports to the capture's progress manager.
     std::uint64_t GetAlgorithmId() const;
 
-    // Starts the "Trigger" thread, at most once. It needs CanSearch, the sample store, and the registration of
-    // GetAlgorithmId as a trigger algorithm. The thread ends by itself when it has reported an event.
+    // Starts the "Trigger" thread, at most once. It needs IsTriggerChannelSet, the sample store, and the registration
+    // of GetAlgorithmId as a trigger algorithm. The thread ends by itself when it has reported an event.
     void Start();
     // Ends and joins the thread, whatever it waits for. Harmless without one.
     void Stop();
@@ -39,7 +39,10 @@ public:
     bool GetPreviousEvent(std::uint64_t from, std::uint64_t& event) const;
 
 private:
+    struct Cursors;
+
     TriggerCondition MakeCondition() const;
+    Cursors InitTrigger(const TriggerCondition& condition) const;
     void WorkerThread(const TriggerCondition& condition);
 
     const Capture& mCapture;

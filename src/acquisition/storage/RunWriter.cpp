@@ -22,10 +22,10 @@ void DropElementsBefore(ChunkedArray<T>& array, std::uint64_t index)
 } // namespace
 
 template <typename Word>
-inline void RunWriter::StoreRun(ChunkedArray<Word>& words, CompressionType type, std::uint64_t length)
+inline void RunWriter::StoreAccumulatedRun(ChunkedArray<Word>& words, CompressionType type, std::uint64_t length)
 {
     if (type != mCurrentType || mRunsInLastEntry == kRunsPerIndexEntry)
-        AddIndexEntry(type);
+        UpdateSampleNumberIndexMap(type);
     const Word word = EncodeRunWord<Word>({length, mBitState});
     ++mRunsInLastEntry;
     mAccumulatorSampleNumber += length;
@@ -39,13 +39,13 @@ void RunWriter::AddEdge(std::uint64_t sample)
     if (length == 0)
         mBitState ^= 1;
     else if (length <= kLongestRun<std::uint8_t>)
-        StoreRun(mRle7Data, CompressionType::Rle7, length);
+        StoreAccumulatedRun(mRle7Data, CompressionType::Rle7, length);
     else if (length <= kLongestRun<std::uint16_t>)
-        StoreRun(mRle15Data, CompressionType::Rle15, length);
+        StoreAccumulatedRun(mRle15Data, CompressionType::Rle15, length);
     else if (length <= kLongestRun<std::uint32_t>)
-        StoreRun(mRle31Data, CompressionType::Rle31, length);
+        StoreAccumulatedRun(mRle31Data, CompressionType::Rle31, length);
     else
-        StoreRun(mRle63Data, CompressionType::Rle63, length);
+        StoreAccumulatedRun(mRle63Data, CompressionType::Rle63, length);
 }
 
 void RunWriter::AddEdges(std::uint64_t firstSample, std::uint64_t edges)
@@ -55,24 +55,24 @@ void RunWriter::AddEdges(std::uint64_t firstSample, std::uint64_t edges)
     // The other runs lie within the 64 samples, so they all take the narrowest word.
     while ((edges &= edges - 1) != 0) {
         const int edge = std::countr_zero(edges);
-        StoreRun(mRle7Data, CompressionType::Rle7, edge - previous);
+        StoreAccumulatedRun(mRle7Data, CompressionType::Rle7, edge - previous);
         previous = edge;
     }
 }
 
 // For the run that is about to be stored.
-void RunWriter::AddIndexEntry(CompressionType type)
+void RunWriter::UpdateSampleNumberIndexMap(CompressionType type)
 {
     mSampleNumberIndexMap.PushBack({.mSampleNumber = mAccumulatorSampleNumber,
-                                    .mRunIndex = GetRunCount(type),
-                                    .mPreviousRunIndex = GetRunCount(mCurrentType) - 1,
+                                    .mRunIndex = GetVectorSizeUnsafe(type),
+                                    .mPreviousRunIndex = GetVectorSizeUnsafe(mCurrentType) - 1,
                                     .mCompressionType = type,
                                     .mPadding = 0});
     mCurrentType = type;
     mRunsInLastEntry = 0;
 }
 
-std::uint64_t RunWriter::GetRunCount(CompressionType type) const
+std::uint64_t RunWriter::GetVectorSizeUnsafe(CompressionType type) const
 {
     switch (type) {
     case CompressionType::Rle7:

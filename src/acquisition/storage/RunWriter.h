@@ -29,9 +29,9 @@ public:
 
 private:
     template <typename Word>
-    void StoreRun(ChunkedArray<Word>& words, CompressionType type, std::uint64_t length);
-    void AddIndexEntry(CompressionType type);
-    std::uint64_t GetRunCount(CompressionType type) const;
+    void StoreAccumulatedRun(ChunkedArray<Word>& words, CompressionType type, std::uint64_t length);
+    void UpdateSampleNumberIndexMap(CompressionType type);
+    std::uint64_t GetVectorSizeUnsafe(CompressionType type) const;
 
     ChunkedArray<std::uint8_t> mRle7Data;
     ChunkedArray<std::uint16_t> mRle15Data;

@@ -27,7 +27,7 @@ struct Destroy {
     }
 
     std::string mPluginName;
-    void (*mDestroyAnalyzer)(Analyzer*);
+    DestroyAnalyzerFunction* mDestroyAnalyzer;
 };
 
 AnalyzerManager::WarningHandler& ProcessWarningHandler()
@@ -95,9 +95,9 @@ void AnalyzerManager::LoadPlugin(const fs::path& file, const WarningHandler& war
     if (!library.IsLoaded())
         return reject("'LoadLibrary' on", library.GetLastErrorText());
 
-    const AnalyzerPlugin plugin{library.FindFunction<Analyzer*()>("CreateAnalyzer"),
-                                library.FindFunction<void(Analyzer*)>("DestroyAnalyzer")};
-    const auto getName = library.FindFunction<const char*()>("GetAnalyzerName");
+    const AnalyzerPlugin plugin{library.FindFunction<CreateAnalyzerFunction>("CreateAnalyzer"),
+                                library.FindFunction<DestroyAnalyzerFunction>("DestroyAnalyzer")};
+    const auto getName = library.FindFunction<GetAnalyzerNameFunction>("GetAnalyzerName");
     if (!plugin.mCreateAnalyzer)
         return reject("find 'CreateAnalyzer' in", "");
     if (!plugin.mDestroyAnalyzer)

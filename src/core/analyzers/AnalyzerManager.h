@@ -1,13 +1,13 @@
 #pragma once
 
+#include <vorsk/AnalyzerPluginEntry.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-class Analyzer;
 
 // Finds the analyzer plug-ins and is the only place where analyzers are made. Each analyzer goes back to the library
 // that made it when its last reference is released; libraries are never unloaded. GUI thread only.
@@ -36,8 +36,8 @@ public:
 
 private:
     struct AnalyzerPlugin {
-        Analyzer* (*mCreateAnalyzer)() = nullptr;
-        void (*mDestroyAnalyzer)(Analyzer*) = nullptr;
+        CreateAnalyzerFunction* mCreateAnalyzer = nullptr;
+        DestroyAnalyzerFunction* mDestroyAnalyzer = nullptr;
     };
 
     void LoadAnalyzersAtPath(const std::filesystem::path& folder, const WarningHandler& warn);

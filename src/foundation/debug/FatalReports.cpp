@@ -70,15 +70,20 @@ void WriteReportAndDump(const Platform::FaultContext* fault)
     Platform::WriteCrashDump((Path(path) << ".dmp").CString(), fault);
 }
 
-void VorskUnhandledExceptionFilter(const Platform::FaultContext& fault)
+void VorskUnhandledExceptionFilter(std::string_view crashType, const Platform::FaultContext& fault)
 {
     if (!Platform::BeginFatalReport())
         return;
     gReport << "Vorsk Crash Information" << kLineEnd << "Version " << kVersion << kLineEnd;
     AppendSystem();
-    gReport << "Crash Type: VorskUnhandledExceptionFilter" << kLineEnd;
+    gReport << "Crash Type: " << crashType << kLineEnd;
     AppendRecentLines(kLineEnd);
     WriteReportAndDump(&fault);
+}
+
+void TopLevelExceptionFilter(const Platform::FaultContext& fault)
+{
+    VorskUnhandledExceptionFilter("VorskUnhandledExceptionFilter", fault);
 }
 
 } // namespace
@@ -112,7 +117,7 @@ void VorskDebug::Assert(const char* file, std::uint32_t line, const char* functi
 
 void VorskDebug::InstallCrashFilter()
 {
-    Platform::InstallCrashHandler(VorskUnhandledExceptionFilter);
+    Platform::InstallCrashHandler(TopLevelExceptionFilter);
 }
 
 void VorskDebug::SetReportPath(const std::string& folder)

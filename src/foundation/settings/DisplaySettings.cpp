@@ -9,7 +9,12 @@ DisplaySettings& DisplaySettings::Instance()
     return sInstance;
 }
 
-DisplaySettings::DisplaySettings() : mSupportsGlass(Platform::SupportsGlass()) {}
+DisplaySettings::DisplaySettings() : mSupportsGlass(SystemSupportsAeroGlassInit()) {}
+
+bool DisplaySettings::SystemSupportsAeroGlassInit()
+{
+    return Platform::SupportsGlass();
+}
 
 void DisplaySettings::UpdateFromSettings()
 {

@@ -10,13 +10,14 @@ public:
     static DisplaySettings& Instance();
 
     bool GetSystemSupportsAeroGlass() const { return mSupportsGlass; }
-    DisplayMode GetDisplayMode() const { return mDisplayMode; }
+    // The side bar's. Its pictures are drawn on the same colour, the palette's Well.
     QColor GetDarkBackgroundColor() const { return QColor(35, 35, 35); }
 
     void UpdateFromSettings();
 
 private:
     DisplaySettings();
+    static bool SystemSupportsAeroGlassInit();
 
     DisplayMode mDisplayMode = DisplayMode::Plain;
     bool mSupportsGlass;

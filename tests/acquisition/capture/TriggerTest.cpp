@@ -173,7 +173,7 @@ TEST(TriggerTest, StepsFromEventToEvent)
         const auto settings = std::make_shared<TriggerSettings>();
         settings->setTriggerChannel(unusable);
         capture.mTrigger->SetTriggerSettings(settings);
-        EXPECT_FALSE(capture.mTrigger->CanSearch());
+        EXPECT_FALSE(capture.mTrigger->IsTriggerChannelSet());
         EXPECT_EQ(capture.Next(0), std::nullopt);
         EXPECT_EQ(capture.Previous(99), std::nullopt);
     }

@@ -11,8 +11,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Play(const std::stop_token& stop, const std::unique_ptr<DemoSignal>& signal, Simulation simulation,
-          const DemoStream::Handler& handler)
+void FakeReadThread(const std::stop_token& stop, const std::unique_ptr<DemoSignal>& signal, Simulation simulation,
+                    const DemoStream::Handler& handler)
 {
     SetThreadName("Demonstration");
     const Clock::time_point start = Clock::now();
@@ -33,7 +33,7 @@ void DemoStream::Start(std::unique_ptr<DemoSignal> signal, Simulation simulation
 {
     Stop();
     const std::lock_guard lock(mMutex);
-    mThread = std::jthread(Play, std::move(signal), std::move(simulation), std::move(handler));
+    mThread = std::jthread(FakeReadThread, std::move(signal), std::move(simulation), std::move(handler));
 }
 
 void DemoStream::Stop()

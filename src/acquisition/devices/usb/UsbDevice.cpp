@@ -129,11 +129,10 @@ bool UsbDevice::IsFirmwareDownloaded()
         return false;
 
     mInterfaceType = InterfaceTypeOf(mEndpoints);
-    RequireResponsiveDevice();
-    return mDeviceType != DeviceType::Unprogrammed || VerifyFirmware();
+    return IsDeviceResponsive() && (mDeviceType != DeviceType::Unprogrammed || VerifyFirmware());
 }
 
-void UsbDevice::RequireResponsiveDevice()
+bool UsbDevice::IsDeviceResponsive()
 {
     constexpr std::array kExpected = {kCommandOut, kCommandIn, kStreamIn, kStreamOut};
     if (mEndpoints.size() != kExpected.size()) {
@@ -150,7 +149,7 @@ void UsbDevice::RequireResponsiveDevice()
 
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
         if (ProbeDevice())
-            return;
+            return true;
     }
     TellUser(kReconnectMessage);
     VORSK_THROW("Device is not responsive, please reconnect the device.");

@@ -79,7 +79,8 @@ protected:
 
 private:
     UsbEndpoint GetCommandEndpoint(std::uint8_t address) const;
-    void RequireResponsiveDevice();
+    // Never false: a device that fails the check is reported to the user, and throws.
+    bool IsDeviceResponsive();
     bool ProbeDevice();
     bool VerifyFirmware();
     void HoldCpu();

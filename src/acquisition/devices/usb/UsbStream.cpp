@@ -38,10 +38,10 @@ public:
 
     void Pump(const std::stop_token& stop)
     {
-        for (std::size_t turn = 0; Await(mSlots[turn], stop); turn = (turn + 1) % kSlotCount) {
+        for (std::size_t turn = 0; FinishReadOrWrite(mSlots[turn], stop); turn = (turn + 1) % kSlotCount) {
             Slot& slot = mSlots[turn];
-            if (mStream.mEndpoint.IsIn() && mStream.mOnData)
-                mStream.mOnData(slot.mBuffer, false);
+            if (mStream.mEndpoint.IsIn() && mStream.mDataCallback)
+                mStream.mDataCallback(slot.mBuffer, false);
             Queue(slot);
         }
     }
@@ -59,13 +59,13 @@ private:
     {
         slot.mBuffer.resize(mSize);
         if (!mStream.mEndpoint.IsIn())
-            mStream.mOnData(slot.mBuffer, false);
+            mStream.mDataCallback(slot.mBuffer, false);
         slot.mTransfer.Start(slot.mBuffer);
     }
 
     // False when asked to stop. Counting the waits, rather than reading the clock, keeps a pause of this process
     // from being taken for a silent device.
-    bool Await(Slot& slot, const std::stop_token& stop) const
+    bool FinishReadOrWrite(Slot& slot, const std::stop_token& stop) const
     {
         const auto patience = mStream.mEndpoint.IsIn() ? kReadPatience : kWritePatience;
         for (auto waited = 0ms; waited < patience; waited += kStopCheckInterval) {
@@ -98,9 +98,9 @@ bool StreamUntilStopped(UsbConnection& connection, const UsbStream& stream, cons
         if (stream.mEndpoint.IsIn()) {
             VORSK_LOG("%s", connection.ResetPipe(stream.mEndpoint) ? "reset worked." : "reset failed.");
             ring.QueueAll();
-            Notify(stream.mOnStarted);
+            Notify(stream.mStreamStartedCallback);
         } else {
-            Notify(stream.mOnStarted);
+            Notify(stream.mStreamStartedCallback);
             ring.QueueAll();
         }
         ring.Pump(stop);
@@ -110,7 +110,7 @@ bool StreamUntilStopped(UsbConnection& connection, const UsbStream& stream, cons
     const bool stopped = stop.stop_requested();
 
     try {
-        Notify(stream.mOnEnded);
+        Notify(stream.mStreamEndedCallback);
     } catch (const RecoverableException&) {
         // A device that cannot be told to stop is gone or hung, which its next command will show.
     }
@@ -121,8 +121,8 @@ bool StreamUntilStopped(UsbConnection& connection, const UsbStream& stream, cons
 
 void RunUsbStream(UsbConnection& connection, const UsbStream& stream, std::stop_token stop)
 {
-    if (!StreamUntilStopped(connection, stream, stop) && stream.mOnData) {
+    if (!StreamUntilStopped(connection, stream, stop) && stream.mDataCallback) {
         SampleBuffer none;
-        stream.mOnData(none, true);
+        stream.mDataCallback(none, true);
     }
 }

@@ -11,9 +11,9 @@ class UsbConnection;
 struct UsbStream {
     UsbEndpoint mEndpoint;
     std::uint32_t mTransferSize = 0;
-    UsbDevice::StreamDataCallback mOnData;
-    UsbDevice::StreamEventCallback mOnStarted;
-    UsbDevice::StreamEventCallback mOnEnded;
+    UsbDevice::StreamDataCallback mDataCallback;
+    UsbDevice::StreamEventCallback mStreamStartedCallback;
+    UsbDevice::StreamEventCallback mStreamEndedCallback;
 };
 
 // The body of the "Read" or "Write" thread: keeps the pipe busy until `stop` is asked or a transfer fails.

@@ -3,9 +3,9 @@
 #include <vorsk/Analyzer.h>
 
 // The signatures of the entry points "CreateAnalyzer", "DestroyAnalyzer" and "GetAnalyzerName".
-using CreateAnalyzerFunction = Analyzer* (*)();
-using DestroyAnalyzerFunction = void (*)(Analyzer*);
-using GetAnalyzerNameFunction = const char* (*)();
+using CreateAnalyzerFunction = Analyzer*();
+using DestroyAnalyzerFunction = void(Analyzer*);
+using GetAnalyzerNameFunction = const char*();
 
 #define VORSK_PLUGIN_ENTRY extern "C" __attribute__((visibility("default")))
 

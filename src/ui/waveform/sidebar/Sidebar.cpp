@@ -1,6 +1,7 @@
 #include "ui/waveform/sidebar/Sidebar.h"
 
 #include "art/Palette.h"
+#include "foundation/settings/DisplaySettings.h"
 #include "ui/waveform/sidebar/SidebarFolder.h"
 #include "ui/widgets/LayoutStylingWidget.h"
 #include "ui/widgets/Picture.h"
@@ -54,7 +55,7 @@ void Sidebar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Palette::Seam);
-    painter.setBrush(Palette::Well);
+    painter.setBrush(DisplaySettings::Instance().GetDarkBackgroundColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
 }
 
