@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-RunningProgram::RunningProgram(const QStringList& arguments)
+RunningProgram::RunningProgram(const QStringList& arguments, const QString& path)
     : mPort(EnableAutomationServer()), mLogPath(ScratchFolder() / "program.log")
 {
     Settings::GetInstance().SetAllowInternetAccess(false);
@@ -19,7 +19,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     // A pipe would have to be emptied all the time.
     mProcess.setStandardOutputFile(QString::fromStdString(mLogPath));
     mProcess.setProcessChannelMode(QProcess::MergedChannels);
-    mProcess.start(QCoreApplication::applicationDirPath() + "/vorsk", arguments);
+    mProcess.start(path.isEmpty() ? QCoreApplication::applicationDirPath() + "/vorsk" : path, arguments);
     if (!mProcess.waitForStarted(-1) || !LogShows("First device connected."))
         throw std::runtime_error("the program did not start:\n" + ReadWholeFile(mLogPath));
 }

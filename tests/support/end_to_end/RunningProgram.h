@@ -9,7 +9,8 @@
 // what the test has put into Settings. The constructor returns when it is ready to capture; the destructor ends it.
 class RunningProgram {
 public:
-    explicit RunningProgram(const QStringList& arguments = {});
+    // Without a path, it is the program that lies beside the tests.
+    explicit RunningProgram(const QStringList& arguments = {}, const QString& path = {});
     ~RunningProgram();
 
     std::uint16_t GetPort() const { return mPort; }
