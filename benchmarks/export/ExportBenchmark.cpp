@@ -1,6 +1,7 @@
 #include "core/export/DataExport.h"
 #include "core/session/ServerSession.h"
 #include "core/session/Session.h"
+#include "foundation/Threads.h"
 #include "foundation/settings/DataExportSettings.h"
 #include "support/Goals.h"
 #include "support/core/CoreFixture.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -41,7 +43,8 @@ struct Recording {
             throw std::runtime_error(job.GetError());
     }
 
-    // How many times as fast as the plain writer the export is. Both make a new file, and neither waits for the disk.
+    // How many times as fast as the plain writer the export is. Both make a new file on a thread of the lowest
+    // priority, and neither waits for the disk.
     double SpeedAgainst(const std::function<void(std::FILE*)>& writePlainly)
     {
         const auto bestOfFresh = [this](const std::function<void()>& write) {
@@ -52,12 +55,13 @@ struct Recording {
             }
             return best;
         };
-        const double plain = bestOfFresh([&] {
+        const auto writeFile = [&] {
+            ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::Lowest);
             const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(mSettings.mFileName.c_str(), "wb"),
                                                                        std::fclose);
             writePlainly(file.get());
-        });
-        return plain / bestOfFresh([this] { Export(); });
+        };
+        return bestOfFresh([&] { std::jthread{writeFile}; }) / bestOfFresh([this] { Export(); });
     }
 
     HandMadeCapture mCapture;

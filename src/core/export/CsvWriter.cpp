@@ -106,8 +106,7 @@ void WriteCsv(const DataExportSettings& settings, const ExportSource& source, Ex
         for (std::uint64_t sample = walk.GetSample(); sample < end; ++sample) {
             output.SetPosition(sample);
             const auto fromTrigger = static_cast<std::int64_t>(sample - source.mTimeline.mTriggerSample);
-            char* out = output.Reserve(kLongestNumber + values.size());
-            out = FormatTime(out, settings.mCsvTimestampType, fromTrigger, period);
+            char* out = FormatTime(output.Reserve(), settings.mCsvTimestampType, fromTrigger, period);
             output.Keep(std::copy(values.begin(), values.end(), out));
         }
     }

@@ -14,7 +14,7 @@ constexpr double kAlmostDone = 0.999;
 
 ExportOutput::ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress)
     : mFile(std::make_unique<QFile>(QString::fromStdString(path))), mStop(std::move(stop)), mProgress(progress),
-      mBlock(std::make_unique_for_overwrite<char[]>(kBlockSize))
+      mBlock(std::make_unique_for_overwrite<char[]>(kBlockSize + kRoom))
 {
     if (!mFile->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
         Fail();
@@ -25,8 +25,8 @@ ExportOutput::~ExportOutput() = default;
 void ExportOutput::Write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const std::string_view part = bytes.substr(0, kBlockSize);
-        Keep(std::ranges::copy(part, Reserve(part.size())).out);
+        const std::string_view part = bytes.substr(0, kRoom);
+        Keep(std::ranges::copy(part, Reserve()).out);
         bytes.remove_prefix(part.size());
     }
 }
@@ -48,23 +48,24 @@ void ExportOutput::CheckIn()
 
 void ExportOutput::Close()
 {
-    Flush();
+    Flush(mUsed);
     // A network file system may report a full disk no earlier than this.
     mFile->close();
     if (mFile->error() != QFile::NoError)
         Fail();
 }
 
-void ExportOutput::Flush()
+void ExportOutput::Flush(std::size_t size)
 {
     // A write that is cut short gives no reason; the next one does.
-    for (std::size_t done = 0; done < mUsed;) {
-        const qint64 written = mFile->write(mBlock.get() + done, static_cast<qint64>(mUsed - done));
+    for (std::size_t done = 0; done < size;) {
+        const qint64 written = mFile->write(mBlock.get() + done, static_cast<qint64>(size - done));
         if (written <= 0)
             Fail();
         done += static_cast<std::size_t>(written);
     }
-    mUsed = 0;
+    mUsed -= size;
+    std::copy_n(mBlock.get() + size, mUsed, mBlock.get());
     CheckIn();
 }
 

@@ -17,17 +17,17 @@ struct ExportCancelled {};
 // writer needs no checks of its own: any operation may throw ExportCancelled or ExportError.
 class ExportOutput {
 public:
-    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kRoom = 64 * 1024;
 
     // Creates the file, or empties it.
     ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress);
     ~ExportOutput();
 
-    // For formatting in place: room for at most kBlockSize bytes, of which those before `end` are then kept.
-    char* Reserve(std::size_t size)
+    // For formatting in place: room for kRoom bytes, of which those before `end` are then kept.
+    char* Reserve()
     {
-        if (size > kBlockSize - mUsed)
-            Flush();
+        if (mUsed >= kBlockSize)
+            Flush(kBlockSize);
         return mBlock.get() + mUsed;
     }
     void Keep(const char* end) { mUsed = static_cast<std::size_t>(end - mBlock.get()); }
@@ -44,7 +44,10 @@ public:
     void Close();
 
 private:
-    void Flush();
+    // The file system is fastest when every write is one whole block; what lies beyond it waits for the next.
+    static constexpr std::size_t kBlockSize = 512 * 1024;
+
+    void Flush(std::size_t size);
     [[noreturn]] void Fail() const;
 
     std::unique_ptr<QFile> mFile;

@@ -14,7 +14,7 @@ namespace {
 template <class Number>
 void WriteNumber(ExportOutput& output, Number number)
 {
-    char* out = output.Reserve(sizeof number);
+    char* out = output.Reserve();
     std::memcpy(out, &number, sizeof number);
     output.Keep(out + sizeof number);
 }

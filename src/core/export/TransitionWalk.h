@@ -3,7 +3,7 @@
 #include "acquisition/storage/BitCollection.h"
 #include "core/export/ExportSource.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,52 +11,46 @@
 // changes. Bit k of a word stands for the source's k-th channel.
 class TransitionWalk {
 public:
-    explicit TransitionWalk(const ExportSource& source)
-        : mChanges(source.mChannels.size(), source.mSpan.mStart), mNextSample(source.mSpan.mStart),
-          mEnd(source.mSpan.mEnd)
-    {
-        for (const ExportChannel& channel : source.mChannels)
-            mChannels.push_back(channel.mSamples->Find(source.mSpan.mStart));
-    }
+    explicit TransitionWalk(const ExportSource& source);
 
     // Call it before the first step too. False when there is no further one.
     bool Next()
     {
-        if (mNextSample >= mEnd)
+        if (++mStep >= mStepCount && !ReadWindow())
             return false;
-
-        const std::uint64_t sample = mNextSample;
-        std::uint64_t next = mEnd;
-        mChanged = 0;
-        for (std::size_t k = 0; k < mChanges.size(); ++k) {
-            if (mChanges[k] == sample) {
-                BitCollection::transition_iterator& channel = mChannels[k];
-                const std::uint64_t bit = std::uint64_t{1} << k;
-                mChanged |= bit;
-                mLevels = channel.mBit ? mLevels | bit : mLevels & ~bit;
-                mChanges[k] = (++channel).GetSampleNumber();
-            }
-            next = std::min(next, mChanges[k]);
-        }
-        mSample = sample;
-        mNextSample = next;
+        mLevels ^= GetChangedChannels();
         return true;
     }
 
-    std::uint64_t GetSample() const { return mSample; }
+    std::uint64_t GetSample() const { return mSteps[mStep].mSample; }
     std::uint64_t GetLevels() const { return mLevels; }
     // At the first step, every channel.
-    std::uint64_t GetChangedChannels() const { return mChanged; }
+    std::uint64_t GetChangedChannels() const { return mSteps[mStep].mChanged; }
     // One past the last sample that is exported with these levels. The last step takes in the span's end.
-    std::uint64_t GetRunEnd() const { return mNextSample < mEnd ? mNextSample : mEnd + 1; }
+    std::uint64_t GetRunEnd() const { return mSteps[mStep + 1].mSample; }
 
 private:
+    struct Step {
+        std::uint64_t mSample = 0;
+        std::uint64_t mChanged = 0;
+    };
+
+    bool ReadWindow();
+    std::uint64_t MarkChanges(std::size_t position, std::uint64_t windowEnd);
+    void CollectSteps();
+
+    // Each stands at the next change of its channel that has not been read.
     std::vector<BitCollection::transition_iterator> mChannels;
-    // Where each channel changes next, side by side for the search of the nearest.
-    std::vector<std::uint64_t> mChanges;
-    std::uint64_t mSample = 0;
-    std::uint64_t mNextSample;
+    // The first of those changes.
+    std::uint64_t mWindowStart;
     std::uint64_t mEnd;
+    // For each sample of the window the channels that change there, and a bit that says whether any does.
+    std::vector<std::uint64_t> mChangesAt;
+    std::vector<std::uint64_t> mHasChanges;
+
+    // The steps of the window, and behind them one that says where the last one ends.
+    std::vector<Step> mSteps;
+    std::size_t mStepCount = 0;
+    std::size_t mStep = 0;
     std::uint64_t mLevels = 0;
-    std::uint64_t mChanged = 0;
 };

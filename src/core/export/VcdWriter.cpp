@@ -10,8 +10,6 @@
 namespace {
 
 constexpr std::size_t kLongestTime = 20;
-// The time line and 64 value lines.
-constexpr std::size_t kLongestStep = 1 + kLongestTime + 2 + 64 * 4;
 
 char IdentifierOf(std::size_t position)
 {
@@ -54,7 +52,7 @@ void WriteVcd(const ExportSource& source, ExportOutput& output)
     for (TransitionWalk walk(source); walk.Next();) {
         output.SetPosition(walk.GetSample());
         const std::uint64_t time = TruncateToCount(static_cast<double>(walk.GetSample()) * nanosecondsPerSample);
-        char* out = output.Reserve(kLongestStep);
+        char* out = output.Reserve();
         *out++ = '#';
         out = EndLine(std::to_chars(out, out + kLongestTime, time).ptr);
 

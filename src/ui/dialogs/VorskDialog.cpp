@@ -5,15 +5,27 @@
 #include "ui/widgets/UIUtilities.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kCornerRadius = 4;
 constexpr QColor kTopColor(216, 216, 216);
 constexpr QColor kBottomColor(233, 233, 233);
+
+// A dialog grows downwards, which would take its buttons out of reach. If it cannot fit, the title bar stays.
+void KeepOnScreen(QWidget& dialog)
+{
+    const QScreen* current = QGuiApplication::screenAt(dialog.geometry().center());
+    const QRect area = (current ? current : dialog.screen())->availableGeometry();
+    dialog.move(dialog.x(), std::max(area.top(), std::min(dialog.y(), area.bottom() + 1 - dialog.height())));
+}
 
 } // namespace
 
@@ -53,6 +65,7 @@ void VorskDialog::setVisible(bool visible)
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         move(mainWindow->geometry().center() - QPoint(width() / 2, height() / 2));
+        KeepOnScreen(*this);
     }
     QDialog::setVisible(visible);
 }
@@ -68,6 +81,8 @@ void VorskDialog::paintEvent(QPaintEvent*)
 void VorskDialog::resizeEvent(QResizeEvent*)
 {
     setMask(RoundedRegion(rect(), kCornerRadius));
+    if (isVisible())
+        KeepOnScreen(*this);
 }
 
 void VorskDialog::showEvent(QShowEvent* event)

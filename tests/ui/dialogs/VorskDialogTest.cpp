@@ -5,6 +5,7 @@
 #include "ui/widgets/DialogTitlebar.h"
 
 #include <QBoxLayout>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -46,6 +47,17 @@ TEST_F(VorskDialogTest, KeepsItsWidthAndItsRoundCorners)
         EXPECT_EQ(dialog.mask().boundingRect(), dialog.rect());
         EXPECT_FALSE(dialog.mask().contains(dialog.rect().bottomRight()));
     }
+}
+
+TEST_F(VorskDialogTest, MovesUpRatherThanGrowOffTheScreen)
+{
+    FilledDialog dialog(false);
+    const QRect screen = dialog.screen()->availableGeometry();
+    dialog.move(0, screen.bottom() - 200);
+    ShowAndActivate(dialog);
+    dialog.resize(300, 400);
+    Settle();
+    EXPECT_EQ(dialog.geometry().bottom(), screen.bottom());
 }
 
 TEST_F(VorskDialogTest, ItsTitleBarDragsAndRejectsIt)

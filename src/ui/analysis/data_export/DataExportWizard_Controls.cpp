@@ -40,6 +40,23 @@ BinaryWordSize SmallestWordFor(const std::vector<Channel>& channels)
     return highest < 8 ? Bits8 : highest < 16 ? Bits16 : highest < 32 ? Bits32 : Bits64;
 }
 
+// Two labels side by side, because a label's own tab stops do not line the columns up.
+QWidget* MakeTabbedText(const QString& text)
+{
+    auto* columns = new QWidget;
+    auto* layout = new QHBoxLayout(columns);
+    layout->setContentsMargins({});
+    for (const int column : {0, 1}) {
+        QStringList cells = text.split('\n');
+        for (QString& cell : cells)
+            cell = cell.section('\t', column, column);
+        auto* label = new QLabel(cells.join('\n'), columns);
+        label->setFont(MakeFont("Roboto Medium", 10));
+        layout->addWidget(label, column);
+    }
+    return columns;
+}
+
 } // namespace
 
 void DataExportWizard::CreateControls()
@@ -168,10 +185,7 @@ void DataExportWizard::CreateBinaryGroups()
     mBinaryWordSize = AddChoice(mBinaryGroup, "Word size");
 
     mOrderGroup = AddGroup("Data export order");
-    auto* order = new QLabel(kExportOrder, mOrderGroup);
-    order->setFont(MakeFont("Roboto Medium", 9));
-    order->setWordWrap(true);
-    mOrderGroup->layout()->addWidget(order);
+    mOrderGroup->layout()->addWidget(MakeTabbedText(kExportOrder));
 }
 
 void DataExportWizard::CreateButtons()
