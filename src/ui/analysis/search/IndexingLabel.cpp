@@ -22,16 +22,20 @@ IndexingLabel::IndexingLabel(QWidget* parent) : VorskStylableLabel(parent)
 {
     setObjectName("IndexingLabel");
     SetFont("Lucida Grande", 11);
-    setContentsMargins(10, 0, 10, 2);
+    setContentsMargins(10, 4, 10, 0);
     setFixedHeight(20);
     // A long text must not widen the side bar.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hide();
 }
 
 void IndexingLabel::ShowStatus(const SearchQuery::Status& status)
 {
     const bool hasFailed = !status.mFailure.empty();
     const QString description = Describe(status);
+    setHidden(description.isEmpty());
+    if (description.isEmpty())
+        return;
     SetTextColor(hasFailed ? Palette::Warning : Palette::OnDarkMuted);
     SetElidedText(description, Qt::ElideRight, contentsRect().width());
     setToolTip(hasFailed ? PlainToolTip(description) : QString());

@@ -20,6 +20,8 @@
 namespace {
 constexpr int kTypingPauseMilliseconds = 100;
 constexpr int kRefreshMilliseconds = 50;
+// Keeps the lines clear of the side bar's rounded end.
+constexpr int kBottomMargin = 4;
 } // namespace
 
 ProtocolSearch::ProtocolSearch(QWidget* parent, ApiInterface* api)
@@ -37,6 +39,7 @@ void ProtocolSearch::CreateLayout()
     mSearchBox = searchBox->GetLineEdit();
 
     auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, kBottomMargin);
     layout->addWidget(searchBox);
     layout->addWidget(mResultView, 1);
     layout->addWidget(mIndexingLabel);
