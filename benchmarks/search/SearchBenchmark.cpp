@@ -1,9 +1,10 @@
 #include "core/search/IndexedRun.h"
-#include "core/search/SearchDB.h"
+#include "core/search/ResultsTable.h"
 #include "core/search/SearchExport.h"
 #include "core/search/SearchQuery.h"
 #include "core/search/SqlStatement.h"
 #include "core/session/ServerSession.h"
+#include "foundation/Environment.h"
 #include "support/Goals.h"
 #include "support/analyzers/BusSketch.h"
 #include "support/core/CoreFixture.h"
@@ -35,7 +36,7 @@ const std::string kAbsentText = "0x1G";
 // Random bytes back to back, in the form that Async Serial expects unless it is told otherwise.
 HandMadeCapture SerialTraffic()
 {
-    constexpr std::uint32_t kBitRate = 9600;
+    constexpr std::uint32_t kBitRate = 115'200;
     constexpr double kSamplesPerBit = 10;
     std::mt19937 random(1);
     BusSketch bus({1});
@@ -57,7 +58,7 @@ void WaitUntil(const std::function<bool()>& condition)
 
 void WithDatabase(const std::function<void(sqlite3*)>& work)
 {
-    SearchDB::Instance()->WithConnection(SearchDB::Purpose::Search, {}, work);
+    SearchDB::Instance()->GetConnection().Use(SharedConnection::Purpose::Search, {}, work);
 }
 
 // The first column of the last row, once the statement has run.
@@ -72,31 +73,32 @@ std::uint64_t Execute(sqlite3* connection, const std::string& text)
 // Ready-made texts go into a table of the real kind through one prepared statement, in one transaction.
 double FillReferenceTable(const AnalyzerResults& results)
 {
-    std::vector<ResultsTable::Row> rows(4096);
+    std::vector<SearchDB::Row> rows(4096);
     for (std::size_t frame = 0; frame < rows.size(); ++frame) {
         for (int base = 0; base < kDisplayBaseCount; ++base)
-            rows[frame][base] = results.BuildSearchData(frame, static_cast<DisplayBase>(base), 0);
+            rows[frame].mTexts[base] = results.BuildSearchData(frame, static_cast<DisplayBase>(base), 0);
     }
 
-    double best = std::numeric_limits<double>::max();
-    WithDatabase([&](sqlite3* connection) {
-        const auto insertAll = [&] {
-            Execute(connection, "BEGIN");
-            SqlStatement insert(connection, "INSERT INTO REFERENCE VALUES (?, ?, ?, ?, ?, ?)");
-            for (std::uint64_t frame = 0; frame < kFrames; ++frame) {
-                insert.Bind(1, frame);
-                for (int base = 0; base < kDisplayBaseCount; ++base)
-                    insert.Bind(base + 2, rows[frame % rows.size()][base]);
-                insert.Step();
-            }
-            Execute(connection, "END");
-        };
-        for (int run = 0; run < kRuns; ++run) {
-            Execute(connection, "DROP TABLE IF EXISTS REFERENCE");
-            Execute(connection, ResultsTable::CreateStatement("REFERENCE"));
-            best = std::min(best, BestSeconds(insertAll, 1));
+    const auto insertAll = [&](sqlite3* connection) {
+        Execute(connection, "BEGIN");
+        SqlStatement insert(connection, "INSERT INTO RESULTS_TABLE0 VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)");
+        for (std::uint64_t frame = 0; frame < kFrames; ++frame) {
+            insert.Bind(1, frame);
+            insert.Bind(2, frame * 100);
+            insert.Bind(3, frame);
+            for (int base = 0; base < kDisplayBaseCount; ++base)
+                insert.Bind(base + 4, rows[frame % rows.size()].mTexts[base]);
+            insert.Step();
         }
-    });
+        Execute(connection, "END");
+    };
+
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < kRuns; ++run) {
+        WithDatabase([](sqlite3* connection) { Execute(connection, "DROP TABLE IF EXISTS RESULTS_TABLE0"); });
+        SearchDB::Instance()->CreateResultsTable(0, {});
+        best = std::min(best, BestSeconds([&] { WithDatabase(insertAll); }, 1));
+    }
     return best;
 }
 
@@ -118,8 +120,9 @@ public:
 
         std::deque<IndexedRun> runs; // kept, so that no table is dropped meanwhile
         const auto index = [&] {
-            const IndexedRun& run = runs.emplace_back(analyzer, 1, SearchDB::Instance());
-            WaitUntil([&] { return run.GetProgress().mIsComplete; });
+            const auto table = std::make_shared<ResultsTable>(SearchDB::Instance(), 100 + runs.size());
+            const IndexedRun& run = runs.emplace_back(analyzer, mIndex, 1, table);
+            WaitUntil([&] { return run.GetIndexingProgress().mIsComplete; });
         };
         const double indexing = BestSeconds(index, kRuns);
         ReportFigure("indexing", kFrames / indexing / 1e6, "M frames/s");
@@ -128,7 +131,8 @@ public:
         runs.clear();
         WaitUntil([] {
             std::uint64_t tables = 0;
-            WithDatabase([&](sqlite3* db) { tables = Execute(db, "SELECT count(*) FROM sqlite_master"); });
+            WithDatabase(
+                [&](sqlite3* db) { tables = Execute(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"); });
             return tables == 2;
         });
     }
@@ -138,7 +142,7 @@ public:
         const double scan = BestSeconds([] {
             WithDatabase([](sqlite3* connection) {
                 Execute(connection,
-                        "SELECT count(*) FROM REFERENCE WHERE HEXADECIMAL_DISP LIKE '%" + kAbsentText + "%'");
+                        "SELECT count(*) FROM RESULTS_TABLE0 WHERE HEXADECIMAL_DISP LIKE '%" + kAbsentText + "%'");
             });
         });
         const auto firstPage = [&](const std::string& text) {
@@ -150,6 +154,8 @@ public:
                 benchmark::DoNotOptimize(query->GetMatches(0, kPageLines));
             });
         };
+        ReportFigure("database for two tables of 10^6 rows", Environment::Instance().GetSearchDBPath().size() / 1e6,
+                     "MB");
         ReportFigure("one bare LIKE scan", scan * 1e3, "ms");
         ReportAtMost("first page of a common text against the scan", firstPage("0x41") / scan, 1.5, "x");
         ReportAtMost("first page of an absent text against the scan", firstPage(kAbsentText) / scan, 1.5, "x");

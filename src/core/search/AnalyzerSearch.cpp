@@ -2,6 +2,7 @@
 
 #include "acquisition/capture/Capture.h"
 #include "core/search/IndexedRun.h"
+#include "core/search/ResultsTable.h"
 
 #include <vorsk/Analyzer.h>
 #include <vorsk/AnalyzerResults.h>
@@ -9,9 +10,9 @@
 #include <algorithm>
 #include <utility>
 
-AnalyzerSearch::AnalyzerSearch(const Capture& capture, std::shared_ptr<SearchDB> database)
-    : mDatabase(std::move(database)), mChannels(capture.mCaptureSettings.GetDigitalChannels()),
-      mMultiplier(capture.GetDigitalMultiplier())
+AnalyzerSearch::AnalyzerSearch(const Capture& capture, std::uint32_t sessionId, std::shared_ptr<SearchDB> database)
+    : mTable(std::make_shared<ResultsTable>(std::move(database), sessionId)),
+      mChannels(capture.mCaptureSettings.GetDigitalChannels()), mMultiplier(capture.GetDigitalMultiplier())
 {
 }
 
@@ -31,7 +32,7 @@ void AnalyzerSearch::AddAnalyzer(const Analyzer& analyzer, std::uint32_t index)
         mChannels, [&](const Channel& channel) { return results->DoBubblesAppearOnChannel(channel); }));
 
     RemoveAnalyzer(index);
-    mRuns[index] = std::make_shared<IndexedRun>(analyzer, rowsPerFrame, mDatabase);
+    mRuns[index] = std::make_shared<IndexedRun>(analyzer, index, rowsPerFrame, mTable);
 }
 
 void AnalyzerSearch::RemoveAnalyzer(std::uint32_t index)

@@ -11,13 +11,14 @@
 
 class Analyzer;
 class Capture;
+class ResultsTable;
 class SearchDB;
 
 // The protocol search of one session: it has the runs of the session's analyzers indexed, and keeps the latest query,
 // so that a tab comes back with its matches. GUI thread only.
 class AnalyzerSearch {
 public:
-    AnalyzerSearch(const Capture& capture, std::shared_ptr<SearchDB> database);
+    AnalyzerSearch(const Capture& capture, std::uint32_t sessionId, std::shared_ptr<SearchDB> database);
     ~AnalyzerSearch();
 
     // Starts indexing the run that the analyzer has just begun. One that is no Analyzer2 is left out.
@@ -29,7 +30,7 @@ public:
     std::shared_ptr<const SearchQuery> Search(const SearchRequest& request);
 
 private:
-    const std::shared_ptr<SearchDB> mDatabase;
+    const std::shared_ptr<ResultsTable> mTable;
     const std::vector<Channel> mChannels;
     const std::uint32_t mMultiplier;
     IndexedRuns mRuns;

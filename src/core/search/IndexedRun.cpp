@@ -1,5 +1,6 @@
 #include "core/search/IndexedRun.h"
 
+#include "core/search/ResultsTable.h"
 #include "foundation/StoppableSleep.h"
 #include "foundation/ThreadMustExitException.h"
 #include "foundation/Threads.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <numeric>
 #include <ranges>
 #include <utility>
 
@@ -19,13 +21,27 @@ namespace {
 constexpr std::uint64_t kRowsPerBatch = 2048;
 constexpr std::chrono::milliseconds kIdleTime{20};
 
+void ExitIfStopped(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw ThreadMustExitException();
+}
+
 } // namespace
 
-IndexedRun::IndexedRun(const Analyzer& analyzer, std::uint32_t rowsPerFrame, std::shared_ptr<SearchDB> database)
+IndexedRun::IndexedRun(const Analyzer& analyzer, std::uint32_t analyzerIndex, std::uint32_t rowsPerFrame,
+                       std::shared_ptr<ResultsTable> table)
     : mAnalyzerName(analyzer.Name()), mResults(analyzer.ShareResults()), mRowsPerFrame(rowsPerFrame),
-      mTable(std::move(database)),
+      mAnalyzerIndex(analyzerIndex), mTable(std::move(table)), mFirstKey(mTable->ReserveKeys()),
       mInsertThread([this, &analyzer](const std::stop_token& stop) { BuildSearchStruct(analyzer, stop); })
 {
+}
+
+IndexedRun::~IndexedRun()
+{
+    Withdraw();
+    mTable->mDatabase->DeleteResultsDataForAnalyzer(mTable->mSessionId,
+                                                    {mFirstKey, mFirstKey + mProgress.mIndexedFrames * mRowsPerFrame});
 }
 
 void IndexedRun::Withdraw()
@@ -33,7 +49,7 @@ void IndexedRun::Withdraw()
     mInsertThread = {};
 }
 
-IndexedRun::Progress IndexedRun::GetProgress() const
+IndexedRun::Progress IndexedRun::GetIndexingProgress() const
 {
     const std::scoped_lock lock(mMutex);
     return mProgress;
@@ -46,11 +62,29 @@ std::uint64_t IndexedRun::FirstFrameFrom(std::uint64_t sample, std::uint64_t end
         frames, [&](std::uint64_t frame) { return mResults->GetFrame(frame).mFirstSample < sample; });
 }
 
+std::vector<std::uint64_t> IndexedRun::FindRows(const std::string& text, DisplayBase base, std::uint64_t first,
+                                                std::uint64_t end, const std::stop_token& stop) const
+{
+    // Every text contains the empty one.
+    if (text.empty()) {
+        std::vector<std::uint64_t> rows(end - first);
+        std::iota(rows.begin(), rows.end(), first);
+        return rows;
+    }
+
+    std::vector<std::uint64_t> rows =
+        mTable->mDatabase->FindRows(mTable->mSessionId, {mFirstKey + first, mFirstKey + end}, text, base, stop);
+    for (std::uint64_t& row : rows)
+        row -= mFirstKey;
+    return rows;
+}
+
 void IndexedRun::BuildSearchStruct(const Analyzer& analyzer, const std::stop_token& stop)
 {
     SetThreadName("BuildSearchStruct" + mAnalyzerName);
     ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::Lowest);
     try {
+        mTable->mDatabase->CreateResultsTable(mTable->mSessionId, stop);
         FollowRun(analyzer, stop);
     } catch (const ThreadMustExitException&) {
         Fail("An analyzer was restarted or removed.");
@@ -64,15 +98,13 @@ void IndexedRun::FollowRun(const Analyzer& analyzer, const std::stop_token& stop
 {
     const std::uint64_t framesPerBatch = kRowsPerBatch / std::max(mRowsPerFrame, 1u);
     for (std::uint64_t next = 0;;) {
+        ExitIfStopped(stop);
         // In this order: once the run has ended, the count is final.
         const bool hasEnded = analyzer.GetAnalyzerProgress() == 1.0;
         const std::uint64_t decoded = mResults->GetNumFrames();
 
         const std::uint64_t end = std::min(decoded, next + framesPerBatch);
         IndexFrames(next, end, stop);
-        // A stop may have cut the batch short.
-        if (stop.stop_requested())
-            throw ThreadMustExitException();
         next = end;
         {
             const std::scoped_lock lock(mMutex);
@@ -91,17 +123,19 @@ void IndexedRun::FollowRun(const Analyzer& analyzer, const std::stop_token& stop
 // The texts are made before the database is asked for, so several analyzers make theirs at the same time.
 void IndexedRun::IndexFrames(std::uint64_t first, std::uint64_t end, const std::stop_token& stop)
 {
-    std::vector<ResultsTable::Row> rows;
+    std::vector<SearchDB::Row> rows;
     rows.reserve((end - first) * mRowsPerFrame);
-    for (std::uint64_t frame = first; frame < end && !stop.stop_requested(); ++frame) {
+    for (std::uint64_t frame = first; frame < end; ++frame) {
+        ExitIfStopped(stop);
+        const std::uint64_t start = mResults->GetFrame(frame).mFirstSample;
         for (std::uint32_t ordinal = 0; ordinal < mRowsPerFrame; ++ordinal) {
-            ResultsTable::Row& row = rows.emplace_back();
-            for (std::size_t base = 0; base < row.size(); ++base)
-                row[base] = mResults->BuildSearchData(frame, static_cast<DisplayBase>(base), ordinal);
+            rows.push_back({mFirstKey + frame * mRowsPerFrame + ordinal, start, frame, mAnalyzerIndex});
+            for (int base = 0; base < kDisplayBaseCount; ++base)
+                rows.back().mTexts[base] = mResults->BuildSearchData(frame, static_cast<DisplayBase>(base), ordinal);
         }
     }
     if (!rows.empty())
-        mTable.Append(first * mRowsPerFrame, rows, stop);
+        mTable->mDatabase->InsertData(mTable->mSessionId, rows, stop);
 }
 
 void IndexedRun::Fail(const char* reason)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/search/ResultsTable.h"
+#include <vorsk/DisplayBase.h>
 
 #include <cstdint>
 #include <memory>
@@ -8,10 +8,11 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 class Analyzer;
 class AnalyzerResults;
-class SearchDB;
+class ResultsTable;
 
 // One run of an analyzer, with the thread that copies the texts of its frames into the search database as they are
 // decoded. A frame has a row for each bubble channel: row = frame * GetRowsPerFrame() + the channel's ordinal.
@@ -28,20 +29,26 @@ public:
     };
 
     // The analyzer must have been started, and must stay as it is until Withdraw.
-    IndexedRun(const Analyzer& analyzer, std::uint32_t rowsPerFrame, std::shared_ptr<SearchDB> database);
+    IndexedRun(const Analyzer& analyzer, std::uint32_t analyzerIndex, std::uint32_t rowsPerFrame,
+               std::shared_ptr<ResultsTable> table);
+    // Has the run's rows deleted.
+    ~IndexedRun();
 
     // Ends the indexing and lets go of the analyzer. Everything else stays readable.
     void Withdraw();
 
     // These are for any thread.
-    Progress GetProgress() const;
+    Progress GetIndexingProgress() const;
     const std::string& GetAnalyzerName() const { return mAnalyzerName; }
     const AnalyzerResults& GetResults() const { return *mResults; }
-    const ResultsTable& GetTable() const { return mTable; }
     std::uint32_t GetRowsPerFrame() const { return mRowsPerFrame; }
 
     // The first frame below `endFrame` that starts at the sample or later; `endFrame` when there is none.
     std::uint64_t FirstFrameFrom(std::uint64_t sample, std::uint64_t endFrame) const;
+
+    // Those of the indexed rows [first, end), ascending, whose text matches. Throws as SearchDB::FindRows does.
+    std::vector<std::uint64_t> FindRows(const std::string& text, DisplayBase base, std::uint64_t first,
+                                        std::uint64_t end, const std::stop_token& stop) const;
 
 private:
     void BuildSearchStruct(const Analyzer& analyzer, const std::stop_token& stop);
@@ -52,7 +59,9 @@ private:
     const std::string mAnalyzerName;
     const std::shared_ptr<const AnalyzerResults> mResults;
     const std::uint32_t mRowsPerFrame;
-    ResultsTable mTable;
+    const std::uint32_t mAnalyzerIndex;
+    const std::shared_ptr<ResultsTable> mTable;
+    const std::uint64_t mFirstKey;
 
     mutable std::mutex mMutex;
     Progress mProgress;

@@ -9,14 +9,49 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <utility>
 
 namespace {
 
-// All that the file holds can be decoded again, so nothing is spent on keeping it safe.
-constexpr const char* kPragmas[] = {"pragma journal_mode = OFF;", "pragma synchronous = OFF;",
-                                    "pragma auto_vacuum = FULL;", "pragma secure_delete = false;"};
+using Purpose = SharedConnection::Purpose;
+
+constexpr std::uint64_t kRowsPerDeletion = 4096;
+
+constexpr auto kColumnDefinitions =
+    " ( DUMMY_FRAME_ID BIG INT PRIMARY KEY NOT NULL, START_TIME BIG INT NOT NULL, FRAMEID UNSIGNED BIG INT NOT NULL, "
+    "ANALYZERID UNSIGNED BIG INT NOT NULL, BINARY_DISP VARCHAR(50) NOT NULL, DECIMAL_DISP VARCHAR(50) NOT NULL, "
+    "HEXADECIMAL_DISP VARCHAR(50) NOT NULL, ASCII_DISP VARCHAR(50) NOT NULL, ASCIIHEX_DISP VARCHAR(50) NOT NULL );";
+
+// The key is the rowid as well. A range of keys is then read straight from the table, without a look-up in the
+// key's index for every row.
+constexpr auto kInsertedValues =
+    " (rowid, DUMMY_FRAME_ID, START_TIME, FRAMEID, ANALYZERID, BINARY_DISP, DECIMAL_DISP, HEXADECIMAL_DISP, "
+    "ASCII_DISP, ASCIIHEX_DISP) VALUES (@FAKEID, @FAKEID, @TIME, @ID, @AN_ID, @BIN, @DEC, @HEX, @ASC, @HASC)";
+
+constexpr std::array<const char*, kDisplayBaseCount> kTextColumns = {"BINARY_DISP", "DECIMAL_DISP", "HEXADECIMAL_DISP",
+                                                                     "ASCII_DISP", "ASCIIHEX_DISP"};
+
+std::string TableName(std::uint32_t sessionId)
+{
+    return "RESULTS_TABLE" + std::to_string(sessionId);
+}
+
+std::string RowsIn(std::uint32_t sessionId, SearchDB::KeyRange keys)
+{
+    return " FROM " + TableName(sessionId) + " WHERE rowid >= " + std::to_string(keys.mFirst) + " AND rowid < " +
+           std::to_string(keys.mEnd);
+}
+
+std::string ContainsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (const char character : text) {
+        if (character == '%' || character == '/')
+            pattern += '/';
+        pattern += character;
+    }
+    return pattern + '%';
+}
 
 } // namespace
 
@@ -34,89 +69,106 @@ std::shared_ptr<SearchDB> SearchDB::Instance()
     return database;
 }
 
-SearchDB::SearchDB(std::string path) : mPath(std::move(path))
+SearchDB::SearchDB(std::string path)
+    : mConnection(std::move(path)), mDeletionThread([this](const std::stop_token& stop) { RunDeletions(stop); })
 {
-    // Taking turns makes SQLite's own lock around every call needless.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int code = sqlite3_open_v2(mPath.c_str(), &mConnection, flags, nullptr);
-    VORSK_CHECK(code == SQLITE_OK, "Unable to create database");
-    for (const char* pragma : kPragmas)
-        sqlite3_exec(mConnection, pragma, nullptr, nullptr, nullptr);
-
-    mDropThread = std::jthread([this](const std::stop_token& stop) { DropTables(stop); });
 }
 
-SearchDB::~SearchDB()
+void SearchDB::CreateResultsTable(std::uint32_t sessionId, const std::stop_token& stop)
 {
-    mDropThread.request_stop();
-    mDropThread.join();
-    sqlite3_close(mConnection);
-
-    std::error_code ignored;
-    std::filesystem::resize_file(mPath, 0, ignored);
+    const std::string table = TableName(sessionId);
+    const std::string index = "START_TIME_INDEX" + std::to_string(sessionId);
+    mConnection.Use(Purpose::Write, stop, [&](sqlite3* connection) {
+        SqlStatement(connection, "CREATE TABLE IF NOT EXISTS " + table + kColumnDefinitions).Step();
+        SqlStatement(connection, "CREATE INDEX IF NOT EXISTS " + index + " ON " + table + " (START_TIME);").Step();
+    });
 }
 
-void SearchDB::WithConnection(Purpose purpose, const std::stop_token& stop, const std::function<void(sqlite3*)>& work)
+void SearchDB::InsertData(std::uint32_t sessionId, const std::vector<Row>& rows, const std::stop_token& stop)
 {
-    TakeTurn(purpose, stop);
-    const auto endTurn = qScopeGuard([this] { EndTurn(); });
-    work(mConnection);
+    mConnection.Use(Purpose::Write, stop, [&](sqlite3* connection) {
+        SqlStatement(connection, "BEGIN TRANSACTION").Step();
+        // The next borrower must not find a transaction open.
+        auto abandon = qScopeGuard([connection] { sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr); });
+
+        SqlStatement insert(connection, "INSERT INTO " + TableName(sessionId) + kInsertedValues);
+        for (const Row& row : rows) {
+            int position = 0;
+            for (const std::uint64_t number :
+                 {row.mKey, row.mStartSample, row.mFrameIndex, std::uint64_t{row.mAnalyzerIndex}})
+                insert.Bind(++position, number);
+            for (const std::string& text : row.mTexts)
+                insert.Bind(++position, text);
+            insert.Step();
+        }
+
+        SqlStatement(connection, "END TRANSACTION").Step();
+        abandon.dismiss();
+    });
 }
 
-void SearchDB::TakeTurn(Purpose purpose, const std::stop_token& stop)
+std::vector<std::uint64_t> SearchDB::FindRows(std::uint32_t sessionId, KeyRange keys, const std::string& text,
+                                              DisplayBase base, const std::stop_token& stop)
+{
+    const std::string pattern = ContainsPattern(text);
+    // The clause slows the scan, so it is left out where nothing was escaped.
+    const char* escape = pattern.find('/') == std::string::npos ? "" : " ESCAPE '/'";
+    const std::string statement = "SELECT rowid" + RowsIn(sessionId, keys) + " AND " +
+                                  kTextColumns.at(static_cast<std::size_t>(base)) + " LIKE ?" + escape +
+                                  " ORDER BY rowid";
+
+    std::vector<std::uint64_t> found;
+    mConnection.Use(Purpose::Search, stop, [&](sqlite3* connection) {
+        SqlStatement select(connection, statement);
+        select.Bind(1, pattern);
+        while (select.Step())
+            found.push_back(select.GetNumber(0));
+    });
+    return found;
+}
+
+void SearchDB::DeleteResultsDataForAnalyzer(std::uint32_t sessionId, KeyRange keys)
+{
+    if (keys.mFirst == keys.mEnd)
+        return;
+    const std::scoped_lock lock(mMutex);
+    mDeletions.push_back({sessionId, keys});
+    mDeletionAdded.notify_one();
+}
+
+void SearchDB::DropResultsTable(std::uint32_t sessionId)
+{
+    const std::scoped_lock lock(mMutex);
+    // The drop takes those rows along, and much faster.
+    std::erase_if(mDeletions, [&](const Deletion& deletion) { return deletion.mSessionId == sessionId; });
+    mDeletions.push_back({sessionId});
+    mDeletionAdded.notify_one();
+}
+
+SearchDB::Deletion SearchDB::TakeDeletion(const std::stop_token& stop)
 {
     std::unique_lock lock(mMutex);
-    if (purpose == Purpose::Search) {
-        ++mWaitingSearches;
-        mChanged.wait(lock, stop, [this] { return !mIsLent; });
-        --mWaitingSearches;
-    } else {
-        const std::thread::id self = std::this_thread::get_id();
-        mWaitingWriters.push_back(self);
-        mChanged.wait(lock, stop, [&] { return !mIsLent && mWaitingSearches == 0 && mWaitingWriters.front() == self; });
-        std::erase(mWaitingWriters, self);
-    }
-
-    if (stop.stop_requested()) {
-        mChanged.notify_all(); // others may have stood behind this thread
+    if (!mDeletionAdded.wait(lock, stop, [this] { return !mDeletions.empty(); }))
         throw ThreadMustExitException();
-    }
-    mIsLent = true;
+
+    Deletion taken = mDeletions.front();
+    if (taken.mKeys && taken.mKeys->mEnd - taken.mKeys->mFirst > kRowsPerDeletion)
+        taken.mKeys->mEnd = mDeletions.front().mKeys->mFirst += kRowsPerDeletion;
+    else
+        mDeletions.pop_front();
+    return taken;
 }
 
-void SearchDB::EndTurn()
+void SearchDB::RunDeletions(const std::stop_token& stop)
 {
-    const std::scoped_lock lock(mMutex);
-    mIsLent = false;
-    mChanged.notify_all();
-}
-
-std::string SearchDB::NewTableName()
-{
-    return "RESULTS_TABLE" + std::to_string(++mTableCount);
-}
-
-void SearchDB::DropTableLater(std::string name)
-{
-    const std::scoped_lock lock(mMutex);
-    mTablesToDrop.push_back(std::move(name));
-    mChanged.notify_all();
-}
-
-void SearchDB::DropTables(const std::stop_token& stop)
-{
-    SetThreadName("DropSearchTables");
+    SetThreadName("DeleteSearchRows");
     for (;;) {
-        std::unique_lock lock(mMutex);
-        if (!mChanged.wait(lock, stop, [this] { return !mTablesToDrop.empty(); }))
-            return;
-        const std::string statement = "DROP TABLE IF EXISTS " + mTablesToDrop.front();
-        mTablesToDrop.pop_front();
-        lock.unlock();
-
         try {
-            WithConnection(Purpose::Write, stop,
-                           [&](sqlite3* connection) { SqlStatement(connection, statement).Step(); });
+            const Deletion deletion = TakeDeletion(stop);
+            const std::string statement = deletion.mKeys ? "DELETE" + RowsIn(deletion.mSessionId, *deletion.mKeys)
+                                                         : "DROP TABLE IF EXISTS " + TableName(deletion.mSessionId);
+            mConnection.Use(Purpose::Write, stop,
+                            [&](sqlite3* connection) { SqlStatement(connection, statement).Step(); });
         } catch (const RecoverableException&) {
             // It has been logged, and costs only the space until the program ends.
         } catch (const ThreadMustExitException&) {

@@ -63,7 +63,7 @@ SearchQuery::Status SearchQuery::GetStatus() const
 
     status.mIsDecoded = status.mIsIndexComplete = true;
     for (const auto& [index, run] : mRuns) {
-        const IndexedRun::Progress progress = run->GetProgress();
+        const IndexedRun::Progress progress = run->GetIndexingProgress();
         status.mIndexedFrames += progress.mIndexedFrames;
         status.mDecodedFrames += run->GetResults().GetNumFrames();
         status.mIsDecoded = status.mIsDecoded && progress.mIsDecoded;
@@ -122,7 +122,7 @@ void SearchQuery::FollowIndexing(const std::stop_token& stop)
         bool mayGrow = false;
         std::string failure;
         for (std::size_t run = 0; run < mRuns.size() && !stop.stop_requested(); ++run) {
-            const IndexedRun::Progress progress = RunAt(run).second->GetProgress();
+            const IndexedRun::Progress progress = RunAt(run).second->GetIndexingProgress();
             nextFrames[run] = SearchSome(run, nextFrames[run], progress.mIndexedFrames, stop);
             hasCaughtUp = hasCaughtUp && nextFrames[run] == progress.mIndexedFrames;
             if (!progress.mFailure.empty())
@@ -158,8 +158,8 @@ std::uint64_t SearchQuery::SearchSome(std::size_t run, std::uint64_t next, std::
         return indexedFrames;
 
     const std::uint64_t end = std::min(last, next + kRowsPerScan / rowsPerFrame);
-    const std::vector<std::uint64_t> rows = source->GetTable().Find(mRequest.mText, mRequest.mAnalyzers.at(index),
-                                                                    next * rowsPerFrame, end * rowsPerFrame, stop);
+    const std::vector<std::uint64_t> rows =
+        source->FindRows(mRequest.mText, mRequest.mAnalyzers.at(index), next * rowsPerFrame, end * rowsPerFrame, stop);
     const std::scoped_lock lock(mMutex);
     mMatches.Append(run, rows);
     return end;

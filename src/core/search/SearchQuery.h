@@ -35,7 +35,7 @@ public:
         // Every match has been found.
         bool mIsComplete = false;
         // Why not every match will be found; empty while all is well.
-        std::string mFailure;
+        std::string mFailure = {};
     };
 
     // `runs` are those to search, and the request names each. `multiplier` is capture samples per analyzer sample.

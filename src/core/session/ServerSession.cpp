@@ -69,7 +69,7 @@ void ServerSession::AdoptAnalyzerRuns()
 
 void ServerSession::EnableSearch(std::shared_ptr<SearchDB> database)
 {
-    mAnalyzerSearch = std::make_unique<AnalyzerSearch>(*this, std::move(database));
+    mAnalyzerSearch = std::make_unique<AnalyzerSearch>(*this, mId, std::move(database));
     for (const auto& [index, run] : mAnalyzerRuns)
         mAnalyzerSearch->AddAnalyzer(AnalyzerAt(mAnalyzers, index), index);
 }

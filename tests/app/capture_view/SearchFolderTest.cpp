@@ -1,7 +1,9 @@
 #include "core/annotations/TimingMarkerAnnotation.h"
+#include "core/search/SearchDB.h"
 #include "support/app/WindowTest.h"
 #include "support/core/GivenFrames.h"
 #include "support/platform/ScratchFolder.h"
+#include "ui/analysis/search/IndexingLabel.h"
 #include "ui/analysis/search/ProtocolSearch.h"
 #include "ui/analysis/search/ProtocolSearchResultView.h"
 #include "ui/analysis/search/SearchBetweenTimingMarkersDialog.h"
@@ -181,7 +183,7 @@ TEST_F(SearchFolderTest, ListFollowsTheDecodeTheMenuAndTheBase)
     WaitForCount(256);
     EXPECT_EQ(List().GetPage().front().mText, "0b00000000 on 2");
 
-    Api().RemoveAnalyzer(1);
+    Choose(Menu().findChildren<QAction*>().at(2));
     WaitForCount(0);
     EXPECT_FALSE(Menu().GetExportAction()->isEnabled());
 }
@@ -231,6 +233,40 @@ TEST_F(SearchFolderTest, ExportWritesWhatTheListShows)
     EXPECT_EQ(ReadWholeFile(path), "Time [s], Analyzer Name, Decoded Protocol Result\n"
                                    "0.000650000,Scripted,0x41 on 2\n"
                                    "0.003210000,Scripted,0x41 on 2\n");
+}
+
+TEST_F(SearchFolderTest, WindowGoesOnWhileTheDatabaseIsBusy)
+{
+    OpenWindow();
+    const std::shared_ptr<Session> first = OpenFrames(512);
+    SearchDB::Instance()->GetConnection().Use(SharedConnection::Purpose::Search, {}, [&](sqlite3*) {
+        TurnWheel(-120);
+        EXPECT_EQ(List().GetPage().front().mText, "0x01 on 2");
+        SearchFor("0x41", 0);
+        Api().StartAnalyzerAt(1, 0);
+        OpenTab(QuietCapture());
+        AddFrames(CountingFrames(256));
+        Api().RemoveAnalyzer(1);
+        ClickTab(first->GetSessionId());
+    });
+    SearchFor("0x42", 2);
+}
+
+TEST_F(SearchFolderTest, ReadOutSaysWhyTheListIsNotWhole)
+{
+    const std::pair<SearchQuery::Status, QString> cases[] = {
+        {{.mDecodedFrames = 8, .mIndexedFrames = 3, .mIsDecoded = true}, "Indexing: 37.5%"},
+        {{.mDecodedFrames = 8, .mIndexedFrames = 3}, ""},
+        {{.mFailure = "disk full"}, "Search incomplete: disk full"},
+        {{.mIsDecoded = true}, ""},
+    };
+    QWidget folder;
+    IndexingLabel label(&folder);
+    label.resize(220, 20);
+    for (const auto& [status, text] : cases) {
+        label.ShowStatus(status);
+        EXPECT_EQ(label.isHidden() ? "" : label.text(), text);
+    }
 }
 
 TEST_F(SearchFolderTest, IsLeftOutWhenSwitchedOff)

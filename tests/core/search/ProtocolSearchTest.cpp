@@ -1,6 +1,6 @@
 #include "core/search/AnalyzerSearch.h"
 #include "core/search/IndexedRun.h"
-#include "core/search/SearchDB.h"
+#include "core/search/ResultsTable.h"
 #include "core/search/SearchExport.h"
 #include "core/search/SqlStatement.h"
 #include "core/session/ServerSession.h"
@@ -68,7 +68,7 @@ std::string Finish(SearchExport& job)
 std::uint64_t AskDatabase(const std::string& question)
 {
     std::uint64_t answer = 0;
-    SearchDB::Instance()->WithConnection(SearchDB::Purpose::Search, {}, [&](sqlite3* connection) {
+    SearchDB::Instance()->GetConnection().Use(SharedConnection::Purpose::Search, {}, [&](sqlite3* connection) {
         for (SqlStatement statement(connection, question); statement.Step();)
             answer = statement.GetNumber(0);
     });
@@ -151,6 +151,21 @@ TEST_F(ProtocolSearchTest, MatchesOfASlowAnalyzerTakeTheirPlaceInTheListAndInThe
     EXPECT_EQ(Search(" on "), query) << "the same search ran again";
 }
 
+TEST_F(ProtocolSearchTest, DatabaseHoldsARowForEachFrameAndBubbleChannel)
+{
+    AddCapture(QuietCapture(6));
+    AddAnalyzerOfFrames(mApi, CountingFrames(3));
+    AddAnalyzerOfFrames(mApi, CountingFrames(66, 5'000'000'000));
+    Finished(Search(""));
+
+    EXPECT_EQ(AskDatabase("SELECT count(DISTINCT DUMMY_FRAME_ID) FROM RESULTS_TABLE1"), 138u);
+    EXPECT_EQ(AskDatabase("SELECT START_TIME FROM RESULTS_TABLE1 INDEXED BY START_TIME_INDEX1 WHERE START_TIME > 0 "
+                          "AND FRAMEID = 65 AND ANALYZERID = 2 AND BINARY_DISP = '0b01000001 on 5' "
+                          "AND DECIMAL_DISP = '65 on 5' AND HEXADECIMAL_DISP = '0x41 on 5' "
+                          "AND ASCII_DISP = '''A'' on 5' AND ASCIIHEX_DISP = '''A'' (0x41) on 5'"),
+              5'000'000'650u);
+}
+
 TEST_F(ProtocolSearchTest, OnlyTheUnderscoreHasAMeaningInTheText)
 {
     AddCapture(QuietCapture());
@@ -187,7 +202,8 @@ TEST_F(ProtocolSearchTest, BoundsAreInclusiveAndHoldAtZeroAndBeyond32Bits)
         EXPECT_EQ(FramesOf(Finished(Search("0x", DisplayBase::Hexadecimal, bounds))), frames) << bounds.mOne;
 
     // In a time base that is twice as fine as the analyzer's samples.
-    const auto run = std::make_shared<IndexedRun>(*mApi.ActiveSession()->mAnalyzers.at(index), 1, SearchDB::Instance());
+    const auto run = std::make_shared<IndexedRun>(*mApi.ActiveSession()->mAnalyzers.at(index), index, 1,
+                                                  std::make_shared<ResultsTable>(SearchDB::Instance(), 99));
     const SearchRequest request{"", {{index, DisplayBase::Ascii}}, SearchRequest::Bounds{1, 4 * kStep - 1}};
     const Query query = Finished(std::make_shared<SearchQuery>(request, IndexedRuns{{index, run}}, 2));
     EXPECT_THAT(LinesOf(query), ElementsAre(Line{2 * kStep, index, '2', 1}));
@@ -232,6 +248,7 @@ TEST_F(ProtocolSearchTest, RestartingRemovingAndDeletingDuringIndexingLeaveNoRow
         }
         mApi.DeleteAllAnalyzers(doomed);
     }
+    EXPECT_TRUE(Eventually([] { return AskDatabase("SELECT count(*) FROM RESULTS_TABLE2") == 0; }));
     AddAnalyzerOfFrames(mApi, CountingFrames(25'600));
     Query orphan = Search("0x41");
     ASSERT_TRUE(Eventually([&] { return orphan->GetStatus().mMatchCount > 0; }));
@@ -242,7 +259,7 @@ TEST_F(ProtocolSearchTest, RestartingRemovingAndDeletingDuringIndexingLeaveNoRow
 
     EXPECT_EQ(Search("0x41"), keptQuery);
     EXPECT_EQ(Finished(keptQuery)->GetStatus().mMatchCount, 10u);
-    EXPECT_TRUE(Eventually([] { return AskDatabase("SELECT count(*) FROM sqlite_master") == 1; }));
+    EXPECT_TRUE(Eventually([] { return AskDatabase("SELECT count(*) FROM sqlite_master WHERE name LIKE '%2'") == 0; }));
 }
 
 TEST_F(ProtocolSearchTest, ExportThatCannotBeWholeFailsAndKeepsTheOlderFile)
