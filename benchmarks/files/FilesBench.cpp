@@ -25,7 +25,7 @@ void Require(bool condition, const char* failure)
 // Short runs give the checks the most to do for each byte. With its share of the index, a run takes 4.2 bytes.
 void AddLargeCapture(CoreFixture& core)
 {
-    constexpr std::uint64_t kRunsPerChannel = 15'000'000;
+    constexpr std::uint64_t kRunsPerChannel = 15'600'000;
     constexpr std::uint64_t kLongestRun = 15;
     HandMadeCapture capture{.mSampleCount = kRunsPerChannel * (1 + kLongestRun) / 2};
     for (std::uint64_t channel = 0; channel < 8; ++channel)
@@ -72,7 +72,7 @@ VORSK_BENCHMARK(SessionFile)
     const double saveSeconds = BestSeconds([&] { api.SaveFile(path, client); });
     const double savingMegabytes = PeakResidentMegabytes() - beforeSaving;
     const std::size_t size = std::filesystem::file_size(path);
-    const double fileMegabytes = static_cast<double>(size) / 1e6;
+    const double fileMegabytes = static_cast<double>(size) / (1 << 20); // As resident memory is counted.
 
     // Every result is kept, so that each run fills fresh memory.
     std::vector<std::unique_ptr<char[]>> copies;

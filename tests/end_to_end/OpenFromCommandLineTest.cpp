@@ -1,28 +1,11 @@
 #include "core/files/ApiClientSettings.h"
 #include "support/core/CoreFixture.h"
-#include "support/platform/Eventually.h"
+#include "support/end_to_end/RunningProgram.h"
 #include "support/platform/ScratchFolder.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool ProgramLogs(const QStringList& arguments, const QByteArray& text)
-{
-    QProcess program;
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", arguments);
-    QByteArray log;
-    Eventually([&] {
-        program.waitForReadyRead(10);
-        log += program.readAllStandardOutput();
-        return log.contains(text) || program.state() == QProcess::NotRunning;
-    });
-    program.kill();
-    program.waitForFinished();
-    return log.contains(text);
-}
 
 TEST(OpenFromCommandLineTest, TheFileAfterTheOptionOpensInATab)
 {
@@ -32,8 +15,8 @@ TEST(OpenFromCommandLineTest, TheFileAfterTheOptionOpensInATab)
         core.AddCapture({.mSampleCount = 1000, .mSignals = {PeriodicSignal(10, 10, 50)}});
         core.mApi.SaveFile(path, ApiClientSettingsPc());
     }
-    EXPECT_TRUE(ProgramLogs({"-l", '"' + QString::fromStdString(path) + '"'}, "changing active tab to: 1"));
-    EXPECT_TRUE(ProgramLogs({"-l", "/nowhere.vorskdata"}, "can't find file /nowhere.vorskdata"));
+    EXPECT_TRUE(RunningProgram({"-l", '"' + QString::fromStdString(path) + '"'}).LogShows("changing active tab to: 1"));
+    EXPECT_TRUE(RunningProgram({"-l", "/nowhere.vorskdata"}).LogShows("can't find file /nowhere.vorskdata"));
 }
 
 } // namespace
