@@ -178,10 +178,10 @@ TEST_F(AnalyzerFolderTest, TheMenuSetsTheRadixAndRerunsFromTheMarker)
 
     ChooseInEntryMenu("Bin");
     EXPECT_EQ(Api().GetAnalyzerDisplayBase(1, DisplayBase::Decimal, nullptr), DisplayBase::Binary);
-    FindShownWindow<MenuPopover>()->close();
+    TypeKey(Qt::Key_Escape);
     ChooseInEntryMenu("Global settings");
     EXPECT_EQ(Api().GetAnalyzerDisplayBase(1, DisplayBase::Decimal, nullptr), DisplayBase::Decimal);
-    FindShownWindow<MenuPopover>()->close();
+    TypeKey(Qt::Key_Escape);
 
     ShownSession()->AddTimingMarkerPair()->SetT1(450);
     ChooseInEntryMenu("Re-run starting at marker T1");

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::string_view kFeaturedAnalyzers[] = {"Async Serial", "SPI", "I2C"};
+constexpr int kEntryHeight = 30;
 constexpr int kLeastMenuWidth = 130;
 constexpr std::uint32_t kHertzPerMegahertz = 1'000'000;
 
@@ -40,6 +41,8 @@ void RemoveFromSession(ApiInterface& api, std::uint32_t sessionId, std::uint32_t
 AnalyzerStack::AnalyzerStack(QWidget* parent, ApiInterface* api, ViewState* viewState)
     : SidebarFolder(parent, "Analyzers", true), mApi(api), mViewState(viewState), mList(new SidebarList(mBody))
 {
+    // However low the window, the other folders leave room for one whole entry.
+    mList->setMinimumHeight(kEntryHeight);
     mBodyLayout->addWidget(mList);
 
     const QString normal = "buttons/analyzer_stack/normal.png";

@@ -126,6 +126,12 @@ void AnalyzerWidget::RerunAnalyzerFromT1Slot()
 
 void AnalyzerWidget::Poll()
 {
+    // There is no run to follow, as in a capture without samples.
+    if (!mApi->ShareAnalyzerResults(mAnalyzerIndex)) {
+        mPollTimer.stop();
+        return;
+    }
+
     bool done = false;
     const double progress = mApi->GetAnalyzerProgress(mAnalyzerIndex, done);
     const bool wasDone = std::exchange(mIsDone, done);
@@ -136,7 +142,7 @@ void AnalyzerWidget::Poll()
     }
 
     // A run that only stands still counts as done too, but it may yet go on, or fail.
-    const bool hasEnded = progress >= 1 || !mApi->ShareAnalyzerResults(mAnalyzerIndex);
+    const bool hasEnded = progress >= 1;
     if (hasEnded || !wasDone) {
         mTopBar->ClearStatus();
         mViewState->UpdateClients();
