@@ -1,7 +1,7 @@
 # The packages behind these are named in scripts/packages.txt.
 
 find_package(Threads REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Sql Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
