@@ -4,11 +4,26 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 // As a dialog it gets the keyboard, stays above its anchor's window and keeps out of the task bar.
 AnchoredPopup::AnchoredPopup(QWidget* anchor) : QWidget(anchor, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// The native window must be made where it is to stand. If it is moved there while the window manager takes it over, Qt
+// can be left believing it at the desktop's corner, and sends it there with the next resize.
+void AnchoredPopup::setVisible(bool visible)
+{
+    if (visible && !windowHandle()) {
+        if (!testAttribute(Qt::WA_Resized)) {
+            adjustSize();
+            setAttribute(Qt::WA_Resized, false); // so that Qt fits it again at every later showing
+        }
+        UpdatePosition();
+    }
+    QWidget::setVisible(visible);
 }
 
 void AnchoredPopup::InstallApplicationEventFilter()
@@ -40,8 +55,11 @@ bool AnchoredPopup::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return !Owns(widget) && FilterPress(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    case QEvent::MouseButtonDblClick: {
+        // What the closing sets off may delete the widget that was pressed.
+        const QPointer<QObject> target(watched);
+        return !Owns(widget) && (FilterPress(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) || !target);
+    }
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
         // The window manager may have left the keyboard with the anchor's window.

@@ -10,6 +10,7 @@ class AnchoredPopup : public QWidget {
 
 public:
     virtual void UpdatePosition() = 0;
+    void setVisible(bool visible) override;
 
     // The filter is in place while the pop-up shows. Remove it around a modal dialog opened from the pop-up, so that
     // presses in the dialog do not count as outside.
