@@ -79,6 +79,7 @@ std::string VorskWindow::GetWindowTitle() const
 
 void VorskWindow::closeEvent(QCloseEvent* event)
 {
+    CloseDeviceSettings();
     AbortCapture();
     if (mSessions.GetCaptureTabSessionId() != 0)
         mCaptureSetup.CopyAllSettings(0, 0);

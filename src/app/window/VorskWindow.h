@@ -133,6 +133,11 @@ private:
     void CreatePrimaryDisplay();
     void HandleCommandLine();
 
+    // Device settings
+    void settingsSlot();
+    // Applies what the pop-over shows, if it is open.
+    void CloseDeviceSettings();
+
     // Capturing
     bool CanStartCapture() const;
     bool ConfirmSampleRate();

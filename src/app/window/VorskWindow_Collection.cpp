@@ -9,6 +9,7 @@
 #include "ui/dialogs/capture/NeedHigherSampleRateDialog.h"
 #include "ui/dialogs/capture/ProgressDialog.h"
 #include "ui/waveform/view/ViewState.h"
+#include "ui/widgets/Notice.h"
 
 #include <QScopedValueRollback>
 
@@ -25,12 +26,28 @@ std::optional<SampleRateOption> FindLowestSufficientRate(const DeviceSettings& d
     }
     return best;
 }
+
+// A slow USB link carries too many channels at no rate at all.
+bool RequireRateOnOffer(QWidget* window, const DataFacade& devices)
+{
+    const DeviceId deviceId = Settings::GetInstance().GetCaptureDeviceId();
+    if (!devices.GetDeviceSettings(deviceId)->GetDigitalOnlyPerforamnceOptions().empty())
+        return true;
+    ShowPlainNotice(window, QMessageBox::Warning, "No Sample Rate",
+                    "This USB port is too slow to record the enabled channels at any sample rate. "
+                    "Switch some channels off, or connect the device to a faster port.");
+    return false;
+}
 } // namespace
 
 bool VorskWindow::startSlot()
 {
     VORSK_LOG("Start Button clicked.");
+    CloseDeviceSettings();
     if (mIsStarting || !CanStartCapture())
+        return false;
+
+    if (!RequireRateOnOffer(this, *mDataFacade))
         return false;
 
     const QScopedValueRollback starting(mIsStarting, true);
@@ -49,8 +66,7 @@ bool VorskWindow::startSlot()
 // The device can be gone before its report has arrived.
 bool VorskWindow::CanStartCapture() const
 {
-    return mPrimaryDisplay && !mIsCollecting && mSessions.IsCaptureTabShown() && IsCaptureDeviceConnected() &&
-           Settings::GetInstance().GetCaptureDigitalSampleRateHz() != 0;
+    return mPrimaryDisplay && !mIsCollecting && mSessions.IsCaptureTabShown() && IsCaptureDeviceConnected();
 }
 
 // Asks the user what to do if an analyzer needs a higher rate. False means that no capture is to start.
@@ -71,7 +87,8 @@ bool VorskWindow::ConfirmSampleRate()
 
     // While the notice was open the device may have left, or have been set up differently.
     using Answer = NeedHigherSampleRateDialog::Answer;
-    if (notice.GetAnswer() == Answer::Cancel || !CanStartCapture() || settings.GetCaptureDeviceId() != deviceId)
+    if (notice.GetAnswer() == Answer::Cancel || !CanStartCapture() || settings.GetCaptureDeviceId() != deviceId ||
+        !RequireRateOnOffer(this, *mDataFacade))
         return false;
     if (notice.GetAnswer() == Answer::IncreaseRate) {
         const std::shared_ptr<DeviceSettings> device = mDataFacade->GetDeviceSettings(deviceId);

@@ -9,6 +9,7 @@
 #include "foundation/settings/Settings.h"
 #include "ui/waveform/tabs/TabBar.h"
 #include "ui/widgets/PlainText.h"
+#include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskStylableButton.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,8 @@ void VorskWindow::CreatePrimaryDisplay()
 
     connect(mPrimaryDisplay->GetStartButton()->GetMainPart(), &VorskButton::mouseDown, this, &VorskWindow::startSlot);
     connect(mPrimaryDisplay.get(), &PrimaryDisplay::closePopoverSignal, this, &VorskWindow::CloseOptionsSlot);
+    connect(mPrimaryDisplay->GetStartButton()->GetSettingsPart(), &VorskButton::mouseDown, this,
+            &VorskWindow::settingsSlot);
     ConnectTabBar();
 }
 
