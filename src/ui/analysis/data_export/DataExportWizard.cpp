@@ -184,9 +184,12 @@ void DataExportWizard::UpdateDialogFromSettings(const DataExportSettings& settin
     mTimes->setVisible(settings.mSamplesRageType == ExportRange::BetweenSpecifiedTimes);
 
     mFormat->Select(settings.mDataExportType);
-    mCsvGroup->setVisible(settings.mDataExportType == ExportFormat::Csv);
+    // Hiding comes first: with the groups of both formats the dialog would jump to make room.
+    if (settings.mDataExportType != ExportFormat::Csv)
+        mCsvGroup->hide();
     mBinaryGroup->setVisible(settings.mDataExportType == ExportFormat::Binary);
     mOrderGroup->setVisible(settings.mDataExportType == ExportFormat::Binary);
+    mCsvGroup->setVisible(settings.mDataExportType == ExportFormat::Csv);
 
     mCsvHeaders->Select(settings.mCsvIncludeHeaders);
     mCsvDelimiter->Select(settings.mCsvDelimiterType);
