@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -110,6 +112,28 @@ TEST_F(PreferencesTest, ABufferSizeThatIsNotOnOfferBecomesTheDefault)
     OpenWindow();
     Edit([](QWidget&) {}, "Save");
     EXPECT_EQ(Settings::GetInstance().GetCapturePreTriggerBufferSize(), 10'000'000u);
+}
+
+TEST_F(PreferencesTest, BrowsingTakesAChosenFolderAndACancelledChoiceKeepsIt)
+{
+    OpenWindow();
+    const auto browseTwice = [](QWidget& dialog) {
+        ShowPage(dialog, DeveloperPage);
+        for (const bool choose : {true, false}) {
+            // WhenModalOpens would find the preferences themselves.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [choose] {
+                if (QDialog* chooser = FindShownWindow<QFileDialog>()) {
+                    chooser->findChild<QLineEdit*>("fileNameEdit")->setText(choose ? ScratchFolder().c_str() : "/");
+                    choose ? chooser->accept() : chooser->reject();
+                }
+            });
+            poll.start(1);
+            ClickButton(dialog, "Browse");
+        }
+    };
+    Edit(browseTwice, "Save");
+    EXPECT_EQ(Settings::GetInstance().GetDeveloperAnalyzerFolder(), ScratchFolder().string());
 }
 
 TEST_F(PreferencesTest, TheServerStartsMovesAndStopsEvenWithoutAPort)
