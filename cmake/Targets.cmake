@@ -9,8 +9,9 @@ set(VORSK_WIDGET_HEADERS ${VORSK_CORE_HEADERS} <QApplication> <QBoxLayout> <QDia
 # Widget code is not worth optimising in a quick build; sample-crunching code always is.
 set(VORSK_WIDGET_OPTIONS $<$<CONFIG:Quick>:-O0>)
 
+# For the targets that must have a source but need no code.
 set(VORSK_EMPTY_SOURCE ${PROJECT_BINARY_DIR}/Empty.cpp)
-file(CONFIGURE OUTPUT ${VORSK_EMPTY_SOURCE} CONTENT "// CMake wants a source in every target, even one whose folder has only headers or fixtures of others.\n")
+file(CONFIGURE OUTPUT ${VORSK_EMPTY_SOURCE} CONTENT "")
 
 # A set of precompiled headers. Its options pass to its users, since the compiler wants them to match.
 function(vorsk_add_header_set name)
@@ -48,9 +49,9 @@ function(vorsk_add_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;WIDGETS;MOC" "" "LINKS;PRIVATE_LINKS;EXCLUDE")
     vorsk_find_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${arg_EXCLUDE})
     if(arg_SHARED)
-        add_library(${name} SHARED ${sources} ${VORSK_EMPTY_SOURCE})
+        add_library(${name} SHARED ${sources})
     else()
-        add_library(${name} STATIC ${sources} ${VORSK_EMPTY_SOURCE})
+        add_library(${name} STATIC ${sources})
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
