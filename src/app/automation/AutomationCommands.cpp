@@ -42,19 +42,19 @@ const AutomationCommands::Command* AutomationCommands::FindCommand(const QString
     using enum Command::Kind;
     using Self = AutomationCommands;
     static constexpr Command kCommands[] = {
-        {"GET_SAMPLE_RATE", 1, 1, Query, &Self::GetSampleRate},
-        {"GET_NUM_SAMPLES", 1, 1, Query, &Self::GetNumSamples},
-        {"GET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 1, 1, Query, &Self::GetCapturePretriggerBufferSize},
-        {"GET_ANALYZERS", 1, 1, Query, &Self::GetAnalyzers},
-        {"SET_SAMPLE_RATE", 2, 3, Change, &Self::SetSampleRate},
-        {"SET_CAPTURE_SECONDS", 2, 2, Change, &Self::SetCaptureSeconds},
-        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 2, 2, Change, &Self::SetCapturePretriggerBufferSize},
-        {"CAPTURE", 1, 1, Change, &Self::Capture},
-        {"CAPTURE_TO_FILE", 2, 2, Change, &Self::CaptureToFile},
-        {"SAVE_TO_FILE", 2, 2, Change, &Self::SaveToFile},
-        {"LOAD_FROM_FILE", 2, 2, Change, &Self::LoadFromFile},
-        {"EXPORT_ALL_MATLAB", 2, 2, Change, &Self::ExportAllMatlab},
-        {"EXPORT_ANALYZER", 3, 4, Change, &Self::ExportAnalyzer},
+        {"GET_SAMPLE_RATE", 1, 1, Query, &Self::SocketGetSampleRate},
+        {"GET_NUM_SAMPLES", 1, 1, Query, &Self::SocketGetNumSamples},
+        {"GET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 1, 1, Query, &Self::SocketGetCapturePretriggerBufferSize},
+        {"GET_ANALYZERS", 1, 1, Query, &Self::SocketGetAnalyzers},
+        {"SET_SAMPLE_RATE", 2, 3, Change, &Self::SocketSetSampleRate},
+        {"SET_CAPTURE_SECONDS", 2, 2, Change, &Self::SocketSetCaptureSeconds},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 2, 2, Change, &Self::SocketSetCapturePretriggerBufferSize},
+        {"CAPTURE", 1, 1, Change, &Self::SocketCapture},
+        {"CAPTURE_TO_FILE", 2, 2, Change, &Self::SocketCaptureToFile},
+        {"SAVE_TO_FILE", 2, 2, Change, &Self::SocketSaveToFile},
+        {"LOAD_FROM_FILE", 2, 2, Change, &Self::SocketLoadFromFile},
+        {"EXPORT_ALL_MATLAB", 2, 2, Change, &Self::SocketExportAllMatlab},
+        {"EXPORT_ANALYZER", 3, 4, Change, &Self::SocketExportAnalyzer},
     };
 
     const QString word = fields.front().trimmed().toUpper();

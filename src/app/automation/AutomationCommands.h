@@ -30,21 +30,21 @@ private:
     bool IsBusy() const;
 
     // Queries and the capture set-up: AutomationCommands_Setup.cpp
-    Outcome GetSampleRate(const QStringList& fields);
-    Outcome GetNumSamples(const QStringList& fields);
-    Outcome GetCapturePretriggerBufferSize(const QStringList& fields);
-    Outcome GetAnalyzers(const QStringList& fields);
-    Outcome SetSampleRate(const QStringList& fields);
-    Outcome SetCaptureSeconds(const QStringList& fields);
-    Outcome SetCapturePretriggerBufferSize(const QStringList& fields);
+    Outcome SocketGetSampleRate(const QStringList& fields);
+    Outcome SocketGetNumSamples(const QStringList& fields);
+    Outcome SocketGetCapturePretriggerBufferSize(const QStringList& fields);
+    Outcome SocketGetAnalyzers(const QStringList& fields);
+    Outcome SocketSetSampleRate(const QStringList& fields);
+    Outcome SocketSetCaptureSeconds(const QStringList& fields);
+    Outcome SocketSetCapturePretriggerBufferSize(const QStringList& fields);
 
     // Captures and files: AutomationCommands_Files.cpp
-    Outcome Capture(const QStringList& fields);
-    Outcome CaptureToFile(const QStringList& fields);
-    Outcome SaveToFile(const QStringList& fields);
-    Outcome LoadFromFile(const QStringList& fields);
-    Outcome ExportAllMatlab(const QStringList& fields);
-    Outcome ExportAnalyzer(const QStringList& fields);
+    Outcome SocketCapture(const QStringList& fields);
+    Outcome SocketCaptureToFile(const QStringList& fields);
+    Outcome SocketSaveToFile(const QStringList& fields);
+    Outcome SocketLoadFromFile(const QStringList& fields);
+    Outcome SocketExportAllMatlab(const QStringList& fields);
+    Outcome SocketExportAnalyzer(const QStringList& fields);
     Outcome StartCapture(std::string savePath);
     void CaptureEndedSlot(bool success);
 

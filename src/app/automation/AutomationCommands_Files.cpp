@@ -8,6 +8,7 @@
 #include "foundation/settings/Settings.h"
 #include "ui/analysis/analyzers/AnalyzerExport.h"
 #include "ui/analysis/data_export/RunDataExport.h"
+#include "ui/dialogs/SaveFileDialog.h"
 #include "ui/waveform/tabs/Tab.h"
 
 #include <QDir>
@@ -47,12 +48,12 @@ AutomationReply SendBack(const std::string& path)
 
 } // namespace
 
-AutomationCommands::Outcome AutomationCommands::Capture(const QStringList&)
+AutomationCommands::Outcome AutomationCommands::SocketCapture(const QStringList&)
 {
     return StartCapture({});
 }
 
-AutomationCommands::Outcome AutomationCommands::CaptureToFile(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketCaptureToFile(const QStringList& fields)
 {
     const std::optional<std::string> path = ReadTargetPath(fields[1]);
     return path ? StartCapture(*path) : AutomationReply::Of(false);
@@ -74,25 +75,24 @@ void AutomationCommands::CaptureEndedSlot(bool success)
         mReply(AutomationReply::Of(success && (savePath->empty() || Report(mWindow, mWindow.SaveFile(*savePath)))));
 }
 
-AutomationCommands::Outcome AutomationCommands::SaveToFile(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketSaveToFile(const QStringList& fields)
 {
     const std::optional<std::string> path = ReadTargetPath(fields[1]);
     return AutomationReply::Of(path && mWindow.GetSessions().GetShownSession() &&
                                Report(mWindow, mWindow.SaveFile(*path)));
 }
 
-AutomationCommands::Outcome AutomationCommands::LoadFromFile(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketLoadFromFile(const QStringList& fields)
 {
     const QFileInfo file(fields[1].trimmed());
     if (!file.exists())
         return AutomationReply::Of(false);
 
-    Settings::GetInstance().SetDefaultSaveAsPath(file.absolutePath().toStdString());
-    Settings::GetInstance().Save();
+    RememberFolderOf(file.filePath());
     return AutomationReply::Of(Report(mWindow, mWindow.OpenFile(file.filePath().toStdString())));
 }
 
-AutomationCommands::Outcome AutomationCommands::ExportAllMatlab(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketExportAllMatlab(const QStringList& fields)
 {
     const std::shared_ptr<Session> session = mWindow.GetSessions().GetShownSession();
     if (!session || !Report(mWindow, mWindow.CheckSamplesToExport()))
@@ -115,7 +115,7 @@ AutomationCommands::Outcome AutomationCommands::ExportAllMatlab(const QStringLis
     return AutomationReply::Of(RunDataExport(*session, *capture));
 }
 
-AutomationCommands::Outcome AutomationCommands::ExportAnalyzer(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketExportAnalyzer(const QStringList& fields)
 {
     const std::optional<std::string> path = ReadTargetPath(fields[2]);
     bool isNumber = false;

@@ -22,26 +22,26 @@ QByteArray Line(qulonglong number)
 
 } // namespace
 
-AutomationCommands::Outcome AutomationCommands::GetSampleRate(const QStringList&)
+AutomationCommands::Outcome AutomationCommands::SocketGetSampleRate(const QStringList&)
 {
     const Settings& settings = Settings::GetInstance();
     return AutomationReply::WithLines(Line(settings.GetCaptureDigitalSampleRateHz()) +
                                       Line(settings.GetCaptureAnalogSampleRateHz()));
 }
 
-AutomationCommands::Outcome AutomationCommands::GetNumSamples(const QStringList&)
+AutomationCommands::Outcome AutomationCommands::SocketGetNumSamples(const QStringList&)
 {
     return AutomationReply::WithLines(Line(Settings::GetInstance().GetCaptureNumSamples()));
 }
 
-AutomationCommands::Outcome AutomationCommands::GetCapturePretriggerBufferSize(const QStringList&)
+AutomationCommands::Outcome AutomationCommands::SocketGetCapturePretriggerBufferSize(const QStringList&)
 {
     return AutomationReply::WithLines(Line(Settings::GetInstance().GetCapturePreTriggerBufferSize()));
 }
 
 // The set that is shown, so that the indexes are those that an export takes. On the capture tab it is also the set
 // that the next capture gets.
-AutomationCommands::Outcome AutomationCommands::GetAnalyzers(const QStringList&)
+AutomationCommands::Outcome AutomationCommands::SocketGetAnalyzers(const QStringList&)
 {
     QByteArray lines;
     for (const auto& [index, name] : mWindow.GetApi().GetAnalyzers())
@@ -49,14 +49,12 @@ AutomationCommands::Outcome AutomationCommands::GetAnalyzers(const QStringList&)
     return AutomationReply::WithLines(lines);
 }
 
-AutomationCommands::Outcome AutomationCommands::SetSampleRate(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketSetSampleRate(const QStringList& fields)
 {
-    Settings& settings = Settings::GetInstance();
-    // The device can be gone before its report has arrived.
-    const auto device = mWindow.GetDataFacade()->GetDeviceSettings(settings.GetCaptureDeviceId());
+    const auto device = mWindow.GetDataFacade()->GetDeviceSettings(Settings::GetInstance().GetCaptureDeviceId());
     bool isNumber = false;
     const std::uint32_t rateHz = fields[1].toUInt(&isNumber);
-    if (!isNumber || !device || device->GetEnabledDigitalChannelCount() == 0)
+    if (!isNumber || device->GetEnabledDigitalChannelCount() == 0)
         return AutomationReply::Of(false);
 
     const std::vector<SampleRateOption> options = device->GetDigitalOnlyPerforamnceOptions();
@@ -64,13 +62,11 @@ AutomationCommands::Outcome AutomationCommands::SetSampleRate(const QStringList&
     if (option == options.end())
         return AutomationReply::Of(false);
 
-    device->SetDigitalOnlyPerformanceOption(*option);
-    settings.SetCaptureDeviceSettings(*device);
-    settings.SetSavedDeviceSettings(device->GetDeviceType(), device->GetSavedDeviceSettings());
+    mWindow.GetCaptureSetup().SetSampleRate(*option);
     return AutomationReply::Of(true);
 }
 
-AutomationCommands::Outcome AutomationCommands::SetCaptureSeconds(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketSetCaptureSeconds(const QStringList& fields)
 {
     Settings& settings = Settings::GetInstance();
     // What is no number gives 0, and NaN passes neither comparison.
@@ -82,7 +78,7 @@ AutomationCommands::Outcome AutomationCommands::SetCaptureSeconds(const QStringL
     return AutomationReply::Of(isUsable);
 }
 
-AutomationCommands::Outcome AutomationCommands::SetCapturePretriggerBufferSize(const QStringList& fields)
+AutomationCommands::Outcome AutomationCommands::SocketSetCapturePretriggerBufferSize(const QStringList& fields)
 {
     Settings& settings = Settings::GetInstance();
     const std::uint32_t samples = fields[1].toUInt();

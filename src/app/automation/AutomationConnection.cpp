@@ -27,7 +27,7 @@ AutomationConnection::AutomationConnection(QTcpSocket* socket, QObject* parent)
     connect(socket, &QTcpSocket::errorOccurred, this, &AutomationConnection::SocketErrorSlot);
 }
 
-void AutomationConnection::Send(AutomationReply reply)
+void AutomationConnection::SocketWrite(AutomationReply reply)
 {
     mReplies.push_back(std::move(reply));
     WriteReplies();
@@ -64,13 +64,13 @@ void AutomationConnection::WriteReplies()
         mReplies.clear();
         return;
     }
-    for (; !mReplies.empty() && WriteFile(mReplies.front()); mReplies.pop_front())
+    for (; !mReplies.empty() && SocketWriteFile(mReplies.front()); mReplies.pop_front())
         mSocket->write(mReplies.front().mLines + (mReplies.front().mSuccess ? "ACK" : "NAK"));
     // The next command may keep the event loop waiting.
     mSocket->flush();
 }
 
-bool AutomationConnection::WriteFile(AutomationReply& reply)
+bool AutomationConnection::SocketWriteFile(AutomationReply& reply)
 {
     while (reply.mFile && !reply.mFile->atEnd()) {
         if (mSocket->bytesToWrite() >= kFileBlockSize)

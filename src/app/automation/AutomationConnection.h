@@ -20,7 +20,7 @@ public:
     AutomationConnection(QTcpSocket* socket, QObject* parent);
 
     // Replies go out in order. A file is read only as fast as the client takes it.
-    void Send(AutomationReply reply);
+    void SocketWrite(AutomationReply reply);
     void Close();
 
 signals:
@@ -34,7 +34,7 @@ private:
     void SocketErrorSlot();
     void WriteReplies();
     // False while the socket holds enough for now.
-    bool WriteFile(AutomationReply& reply);
+    bool SocketWriteFile(AutomationReply& reply);
 
     QTcpSocket* mSocket;
     // The socket forgets it when it closes.

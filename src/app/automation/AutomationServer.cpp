@@ -67,5 +67,5 @@ void AutomationServer::SocketReply(AutomationReply reply)
 {
     VORSK_LOG("%s", reply.mSuccess ? "Success" : "Could not understand command");
     if (mNewestConnection)
-        mNewestConnection->Send(std::move(reply));
+        mNewestConnection->SocketWrite(std::move(reply));
 }

@@ -58,7 +58,7 @@ bool ChannelRow::IsShown() const
 
 void ChannelRows::Build(const std::shared_ptr<Session>& session, ViewState* viewState, ApiInterface* api)
 {
-    Clear();
+    ClearChannelRows();
     QWidget* view = mGrid->parentWidget();
     for (const Channel& channel :
          Channel::FilterChannelType(ChannelStore(session).GetChannels(), ChannelDataType::Digital)) {
@@ -128,7 +128,7 @@ std::vector<RowExtent> ChannelRows::MeasureShownRows() const
     return extents;
 }
 
-void ChannelRows::Clear()
+void ChannelRows::ClearChannelRows()
 {
     TakeOutOfGrid();
     for (const ChannelRow& row : mRows) {

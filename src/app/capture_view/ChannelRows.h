@@ -59,7 +59,7 @@ public:
     std::vector<RowExtent> MeasureShownRows() const;
 
 private:
-    void Clear();
+    void ClearChannelRows();
     void TakeOutOfGrid();
 
     QGridLayout* mGrid;

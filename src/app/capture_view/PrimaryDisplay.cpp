@@ -7,8 +7,8 @@
 #include "core/ApiInterface.h"
 #include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
-#include "ui/analysis/search/ProtocolSearch.h"
 #include "ui/analysis/analyzers/AnalyzerStack.h"
+#include "ui/analysis/search/ProtocolSearch.h"
 #include "ui/annotations/AnnotationsStack.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
 #include "ui/waveform/sidebar/RightBorder.h"
@@ -94,6 +94,11 @@ void PrimaryDisplay::SetSession(std::shared_ptr<Session> session)
 
     if (mSession)
         emit delayedUpdateSignal(true);
+}
+
+void PrimaryDisplay::SetStartButtonText(const QString& text)
+{
+    mStartButton->SetText(text);
 }
 
 void PrimaryDisplay::UpdateViewStateClients()

@@ -47,6 +47,7 @@ public:
     const MetaData& GetMetaData() const { return mMetaData; }
     TabBar* GetTabBar() const { return mTabBar; }
     StartButton* GetStartButton() const { return mStartButton; }
+    void SetStartButtonText(const QString& text);
 
     // Everything that depends on the view draws itself anew. Needs a session.
     void UpdateViewStateClients();

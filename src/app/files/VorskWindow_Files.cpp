@@ -169,14 +169,12 @@ void VorskWindow::ShowFileMessage(const FileResult& result)
 
 void VorskWindow::openSessionSlot()
 {
-    Settings& settings = Settings::GetInstance();
-    const QString path = QFileDialog::getOpenFileName(this, "Open Vorsk Settings/Data",
-                                                      QString::fromStdString(settings.GetDefaultSaveAsPath()),
+    const QString folder = QString::fromStdString(Settings::GetInstance().GetDefaultSaveAsPath());
+    const QString path = QFileDialog::getOpenFileName(this, "Open Vorsk Settings/Data", folder,
                                                       "Settings/Data (*.vorsksettings *.vorskdata)");
     if (!QFileInfo::exists(path))
         return;
-    settings.SetDefaultSaveAsPath(QFileInfo(path).absolutePath().toStdString());
-    settings.Save();
+    RememberFolderOf(path);
     ShowFileMessage(OpenFile(path.toStdString()));
 }
 

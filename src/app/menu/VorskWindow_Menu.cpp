@@ -22,19 +22,13 @@ void VorskWindow::CreateOptionsMenu()
     connect(mOptionsMenu, &OptionsMenu::DisplayBaseSignal, this, &VorskWindow::SetDisplayBase);
     connect(mOptionsMenu, &OptionsMenu::ScreenshotSignal, mScreenshots, &Screenshots::Take);
     connect(mOptionsMenu, &OptionsMenu::PreferencesSignal, this, &VorskWindow::preferencesSlot);
-    connect(mOptionsMenu, &OptionsMenu::UsersGuideSignal, this, [this] { OpenUsersGuide(this, mAddresses.mGuide); });
-    connect(mOptionsMenu, &OptionsMenu::FeedbackSignal, this,
-            [this] { OpenWebPage(this, mAddresses.mContactPage, "contact page"); });
-}
+    connect(mOptionsMenu, &OptionsMenu::UpdatesSignal, this, &VorskWindow::updatesSlot);
+    connect(mOptionsMenu, &OptionsMenu::UsersGuideSignal, this, &VorskWindow::usersGuideSlot);
+    connect(mOptionsMenu, &OptionsMenu::FeedbackSignal, this, &VorskWindow::feedbackSlot);
 
-void VorskWindow::CheckForUpdates()
-{
-    auto* check = new UpdateCheck(this, mAddresses.mDownloadPage);
-    connect(check, &UpdateCheck::updateActionStringChanged, mOptionsMenu, &OptionsMenu::SetUpdateText);
-    connect(check, &UpdateCheck::updateActionEnableChanged, mOptionsMenu, &OptionsMenu::SetUpdateEnabled);
-    connect(mOptionsMenu, &OptionsMenu::UpdatesSignal, check,
-            [this, check] { OpenWebPage(this, check->GetUpdateUrl(), "download page"); });
-    check->CheckForUpdates(mAddresses.mVersionCheck);
+    mUpdateCheck = new UpdateCheck(this, mAddresses.mDownloadPage);
+    connect(mUpdateCheck, &UpdateCheck::updateActionStringChanged, mOptionsMenu, &OptionsMenu::SetUpdateText);
+    connect(mUpdateCheck, &UpdateCheck::updateActionEnableChanged, mOptionsMenu, &OptionsMenu::SetUpdateEnabled);
 }
 
 void VorskWindow::OptionsButtonDownSlot()
@@ -61,4 +55,19 @@ void VorskWindow::preferencesSlot()
     PreferencesDialog().exec();
     FollowSocketServerSettings();
     DisplaySettings::Instance().UpdateFromSettings();
+}
+
+void VorskWindow::updatesSlot()
+{
+    OpenWebPage(this, mUpdateCheck->GetUpdateUrl(), "download page");
+}
+
+void VorskWindow::usersGuideSlot()
+{
+    OpenUsersGuide(this, mAddresses.mGuide);
+}
+
+void VorskWindow::feedbackSlot()
+{
+    OpenWebPage(this, mAddresses.mContactPage, "contact page");
 }

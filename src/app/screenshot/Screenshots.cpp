@@ -41,15 +41,23 @@ void Screenshots::Take(ScreenshotArea area, ScreenshotDestination destination)
 {
     CancelRegion();
     mDestination = destination;
-    if (area == ScreenshotArea::Region) {
-        if (ConfirmRegionHint())
-            mMarqueeSurface->Start();
-        return;
-    }
+    if (area == ScreenshotArea::Region)
+        StartRegionScreenshot();
+    else
+        saveScreenshot();
+}
 
-    if (destination == ScreenshotDestination::File)
+void Screenshots::saveScreenshot()
+{
+    if (mDestination == ScreenshotDestination::File)
         VORSK_LOG("screenhot!");
     SaveScreenshotRect(mWindow.isMaximized() ? mWindow.geometry() : mWindow.geometry() + kOutline);
+}
+
+void Screenshots::StartRegionScreenshot()
+{
+    if (ConfirmRegionHint())
+        mMarqueeSurface->Start();
 }
 
 void Screenshots::CancelRegion()

@@ -21,6 +21,8 @@ public:
     void CancelRegion();
 
 private:
+    void saveScreenshot();
+    void StartRegionScreenshot();
     bool ConfirmRegionHint();
     // Delivers what lies inside the outline, a rectangle on the desktop.
     void SaveScreenshotRect(const QRect& outline);

@@ -125,19 +125,25 @@ void ErrorReporter::DropLargeReports()
 void ErrorReporter::UploadNextFile()
 {
     while (!mReports.isEmpty()) {
-        if (const std::optional<QByteArray> content = ReadContent(mReports.front())) {
-            mPoster.Post(mAddresses.mReportUpload,
-                         MakeReportBody(QByteArray::fromStdString(VorskDebug::GetVersionString()),
-                                        QByteArray::fromStdString(VorskDebug::GetSystemDescription()),
-                                        mReports.front().fileName().toUtf8(), *content));
+        if (UploadFile(mReports.front()))
             return;
-        }
         mUnreadablePaths += mReports.takeFirst().absoluteFilePath();
     }
 
     if (!mUnreadablePaths.isEmpty())
         Warn(kUploadErrorTitle, "These files could not be read and were not sent:\n\n" + mUnreadablePaths.join('\n'));
     accept();
+}
+
+bool ErrorReporter::UploadFile(const QFileInfo& report)
+{
+    const std::optional<QByteArray> content = ReadContent(report);
+    if (!content)
+        return false;
+    mPoster.Post(mAddresses.mReportUpload, MakeReportBody(QByteArray::fromStdString(VorskDebug::GetVersionString()),
+                                                          QByteArray::fromStdString(VorskDebug::GetSystemDescription()),
+                                                          report.fileName().toUtf8(), *content));
+    return true;
 }
 
 void ErrorReporter::ReplyFinished(bool accepted)

@@ -27,6 +27,8 @@ private:
     void SubmitButtonSlot();
     void DropLargeReports();
     void UploadNextFile();
+    // False if the file cannot be read.
+    bool UploadFile(const QFileInfo& report);
     void ReplyFinished(bool accepted);
     void Warn(const QString& title, const QString& text);
 

@@ -20,6 +20,13 @@ void ChooseOfferedSampleRate(DeviceSettings& device)
         device.SetDigitalOnlyPerformanceOption(offered.front());
 }
 
+void StoreDeviceSettings(const DeviceSettings& device)
+{
+    Settings& settings = Settings::GetInstance();
+    settings.SetCaptureDeviceSettings(device);
+    settings.SetSavedDeviceSettings(device.GetDeviceType(), device.GetSavedDeviceSettings());
+}
+
 CaptureSettings ReadCaptureSettings(const Settings& settings, const DataFacade& devices)
 {
     CaptureSettings capture;
@@ -100,8 +107,7 @@ void CaptureSetup::ApplyDeviceSettings(const DeviceId& deviceId)
     Settings& settings = Settings::GetInstance();
     const std::shared_ptr<DeviceSettings> device = mDevices.GetDeviceSettings(deviceId);
     ChooseOfferedSampleRate(*device);
-    settings.SetCaptureDeviceSettings(*device);
-    settings.SetSavedDeviceSettings(deviceId.mDeviceType, device->GetSavedDeviceSettings());
+    StoreDeviceSettings(*device);
 
     if (!mDevices.GetDeviceConfigurationById(deviceId)->IsFake() && !settings.GetVorskHardwareHasRun()) {
         settings.SetVorskHardwareHasRun(true);
@@ -110,6 +116,14 @@ void CaptureSetup::ApplyDeviceSettings(const DeviceId& deviceId)
 
     settings.SetCaptureDeviceId(deviceId);
     CopyAllSettings(0, 0);
+}
+
+void CaptureSetup::SetSampleRate(const SampleRateOption& option)
+{
+    const std::shared_ptr<DeviceSettings> device =
+        mDevices.GetDeviceSettings(Settings::GetInstance().GetCaptureDeviceId());
+    device->SetDigitalOnlyPerformanceOption(option);
+    StoreDeviceSettings(*device);
 }
 
 std::shared_ptr<Session> CaptureSetup::CreateCaptureSession()

@@ -8,6 +8,7 @@ class ApiInterface;
 class ClientSessions;
 class DataFacade;
 class DeviceId;
+class SampleRateOption;
 class Session;
 
 // The set-up of the next capture, which lives in Settings and in the core's pending analyzers, and the copies between
@@ -32,6 +33,8 @@ public:
 
     // Makes the device the one that captures, with the channels and the rate that it is set to now.
     void ApplyDeviceSettings(const DeviceId& deviceId);
+    // One of those that the capturing device offers.
+    void SetSampleRate(const SampleRateOption& option);
 
     // Starts a capture with the set-up, and puts its session into the capture tab, which must be empty.
     std::shared_ptr<Session> CreateCaptureSession();

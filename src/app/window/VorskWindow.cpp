@@ -5,6 +5,7 @@
 #include "app/capture_view/PrimaryDisplay.h"
 #include "app/screenshot/Screenshots.h"
 #include "app/web/ErrorReporter.h"
+#include "app/web/UpdateCheck.h"
 #include "app/window/BottomBar.h"
 #include "app/window/FrameResizer.h"
 #include "app/window/WindowGeometryKeeper.h"
@@ -58,7 +59,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
     mCaptureSetup.LoadCaptureAnalyzersFromSettings();
     BeginConnect(search);
 
-    CheckForUpdates();
+    mUpdateCheck->CheckForUpdates(mAddresses.mVersionCheck);
     ErrorReporter::OfferUnsentReports(this, mAddresses);
     FollowSocketServerSettings();
 }

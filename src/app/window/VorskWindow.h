@@ -24,6 +24,7 @@ class ProgressDialog;
 class QVBoxLayout;
 class Screenshots;
 class Session;
+class UpdateCheck;
 class VorskTitleBar;
 
 // The main window, and the owner of the core. Its constructor is the program's start-up and its destructor the
@@ -116,11 +117,13 @@ private:
 
     // The options menu: menu/VorskWindow_Menu.cpp
     void CreateOptionsMenu();
-    void CheckForUpdates();
     void OptionsButtonDownSlot();
     void CloseOptionsSlot();
     void SetDisplayBase(DisplayBase base);
     void preferencesSlot();
+    void updatesSlot();
+    void usersGuideSlot();
+    void feedbackSlot();
 
     // Devices
     void BeginConnect(DataFacade::DeviceSearch search);
@@ -163,6 +166,7 @@ private:
     void ShowCurrentSession();
     // The pin, the start button and the title, all of which follow the current tab.
     void UpdateTabControls();
+    void UpdateStartButton();
     void AddTab(const Session& session);
     // Gives the capture tab's session a tab of its own, and returns its id.
     std::uint32_t MoveCaptureToOwnTab();
@@ -189,6 +193,7 @@ private:
     QVBoxLayout* mContentLayout = nullptr;
     OptionsMenu* mOptionsMenu = nullptr;
     Screenshots* mScreenshots = nullptr;
+    UpdateCheck* mUpdateCheck = nullptr;
     MakerAddresses mAddresses;
 
     QPointer<ProgressDialog> mProgressDialog;

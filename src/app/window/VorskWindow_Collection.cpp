@@ -91,12 +91,10 @@ bool VorskWindow::ConfirmSampleRate()
         !RequireRateOnOffer(this, *mDataFacade))
         return false;
     if (notice.GetAnswer() == Answer::IncreaseRate) {
-        const std::shared_ptr<DeviceSettings> device = mDataFacade->GetDeviceSettings(deviceId);
-        const std::optional<SampleRateOption> rate = FindLowestSufficientRate(*device, requiredHz);
+        const std::optional<SampleRateOption> rate = FindLowestSufficientRate(*mDataFacade->GetDeviceSettings(deviceId), requiredHz);
         if (!rate)
             return false;
-        device->SetDigitalOnlyPerformanceOption(*rate);
-        mCaptureSetup.ApplyDeviceSettings(deviceId);
+        mCaptureSetup.SetSampleRate(*rate);
     }
     return true;
 }

@@ -73,7 +73,7 @@ void VorskWindow::ActiveDeviceChanged()
         VORSK_LOG("device change has triggered sprucing up the empty capture tab.");
     }
 
-    mPrimaryDisplay->GetStartButton()->SetText(IsRealDeviceActive() ? "Start" : "Start Simulation");
+    mPrimaryDisplay->SetStartButtonText(IsRealDeviceActive() ? "Start" : "Start Simulation");
     if (mSessions.IsCaptureTabShown())
         ShowCurrentSession();
     UpdateTabControls();

@@ -130,8 +130,13 @@ void VorskWindow::UpdateTabControls()
     else
         tabs->HidePinSlot();
 
-    mPrimaryDisplay->GetStartButton()->setEnabled(mSessions.IsCaptureTabShown());
+    UpdateStartButton();
     UpdateTitle();
+}
+
+void VorskWindow::UpdateStartButton()
+{
+    mPrimaryDisplay->GetStartButton()->setEnabled(mSessions.IsCaptureTabShown());
 }
 
 void VorskWindow::AddTab(const Session& session)
@@ -156,6 +161,7 @@ void VorskWindow::DeleteSession(std::uint32_t sessionId)
     // The rows that showed it go only when the event loop is reached again.
     QTimer::singleShot(0, this, [session] {
         if (!session.expired())
-            VORSK_LOG("Session that should have been deleted still exists. use count: %ld", session.use_count());
+            VORSK_LOG("Session that should have been deleted still exists. use count: %lu",
+                      static_cast<unsigned long>(session.use_count()));
     });
 }

@@ -60,7 +60,7 @@ std::shared_ptr<TriggerSettings> ReadTrigger(std::string_view text)
 
     const bool hasWidget = widgets && !widgets->empty() && widgets->front();
     const LegacyFinder* stored = hasWidget ? widgets->front()->mFinder.get() : nullptr;
-    const FinderEdgeConditionSettings* storedCondition = stored ? stored->FindFirstEdgeCondition() : nullptr;
+    const LegacyEdgeCondition* storedCondition = stored ? stored->FindFirstEdgeCondition() : nullptr;
 
     FinderSettings finder;
     if (storedCondition) {

@@ -19,6 +19,7 @@
 // These have the elements of today's records, down to a finder's states and edge conditions.
 using LegacyMetaDataPanelSettings = MetaDataPanelSettings;
 using LegacyFinder = FinderSettings;
+using LegacyEdgeCondition = FinderEdgeConditionSettings;
 
 // Whatever its own version, it ends before the size scale.
 struct LegacyChannelSettings : ChannelSettings {

@@ -27,8 +27,7 @@ PathCompleter WithExtension(const QString& extension)
 std::optional<std::string> AskForSavePath(QWidget* parent, const QString& caption, const QString& proposedName,
                                           const QString& filter, const PathCompleter& complete)
 {
-    Settings& settings = Settings::GetInstance();
-    QString path = QString::fromStdString(settings.GetDefaultSaveAsFilePath(proposedName.toStdString()));
+    QString path = QString::fromStdString(Settings::GetInstance().GetDefaultSaveAsFilePath(proposedName.toStdString()));
     QString selectedFilter;
     do {
         path = QFileDialog::getSaveFileName(parent, caption, path, filter, &selectedFilter,
@@ -39,7 +38,13 @@ std::optional<std::string> AskForSavePath(QWidget* parent, const QString& captio
             path = complete(path, selectedFilter);
     } while (!MayWrite(parent, caption, QFileInfo(path)));
 
+    RememberFolderOf(path);
+    return path.toStdString();
+}
+
+void RememberFolderOf(const QString& path)
+{
+    Settings& settings = Settings::GetInstance();
     settings.SetDefaultSaveAsPath(QFileInfo(path).absolutePath().toStdString());
     settings.Save();
-    return path.toStdString();
 }

@@ -18,3 +18,6 @@ PathCompleter WithExtension(const QString& extension);
 // about the final path, whose folder then becomes the default. Nothing when the user gives up.
 std::optional<std::string> AskForSavePath(QWidget* parent, const QString& caption, const QString& proposedName,
                                           const QString& filter, const PathCompleter& complete = {});
+
+// The file dialogs will start in the folder of that file, also after a restart.
+void RememberFolderOf(const QString& path);
