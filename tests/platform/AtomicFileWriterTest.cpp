@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "support/platform/ScratchFolder.h"
+#include "support/platform/WithoutPrivileges.h"
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -56,24 +57,24 @@ TEST(AtomicFileWriter, AFailedWriteKeepsTheOldFileAndSaysWhy)
 TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
 {
     const std::string folder = ScratchFolder();
-    std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<std::pair<std::string, std::string>> cases = {
         {folder + "/missing/file", "No such file or directory"},
         {folder, "Is a directory"},
         {"", "Invalid argument"},
         {folder + std::string("/cut\0short", 10), "Invalid argument"},
         {"/dev/full", "No space left on device"},
+        {folder + "/protected", "Permission denied"},
     };
-    if (geteuid() != 0) {
-        WriteWholeFile(folder + "/protected", "old");
-        fs::permissions(folder + "/protected", fs::perms::owner_read);
-        cases.emplace_back(folder + "/protected", "Permission denied");
-    }
-    for (const auto& [path, reason] : cases) {
-        AtomicFileWriter file(path);
-        file.Write("new");
-        EXPECT_FALSE(file.Commit()) << path;
-        EXPECT_EQ(file.GetErrorText(), reason) << path;
-    }
+    WriteWholeFile(folder + "/protected", "old");
+    fs::permissions(folder + "/protected", fs::perms::owner_read);
+    RunWithoutPrivileges([&cases] {
+        for (const auto& [path, reason] : cases) {
+            AtomicFileWriter file(path);
+            file.Write("new");
+            EXPECT_FALSE(file.Commit()) << path;
+            EXPECT_EQ(file.GetErrorText(), reason) << path;
+        }
+    });
 }
 
 TEST(AtomicFileWriter, KeepsLinksAndPermissions)

@@ -8,6 +8,7 @@
 #include "core/session/ServerSession.h"
 #include "foundation/settings/TriggerSettings.h"
 #include "support/platform/ScratchFolder.h"
+#include "support/platform/WithoutPrivileges.h"
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -258,6 +259,14 @@ TEST_F(SessionFileTest, AFailedSaveLeavesTheEarlierFile)
     };
     EXPECT_THAT([&] { mApi.SaveFile(ScratchFolder() / "nowhere/a.vorskdata", mClient); }, failsWith("No such file"));
     EXPECT_THROW(mApi.SaveFile(Path(), ApiClientSettings()), std::bad_cast);
+
+    for (const std::filesystem::path& readOnly :
+         {std::filesystem::path(Path()), std::filesystem::path(ScratchFolder())}) {
+        using std::filesystem::perms, std::filesystem::perm_options;
+        std::filesystem::permissions(readOnly, perms::owner_write, perm_options::remove);
+        EXPECT_THAT([&] { RunWithoutPrivileges([&] { Save(); }); }, failsWith("Permission denied")) << readOnly;
+        std::filesystem::permissions(readOnly, perms::owner_write, perm_options::add);
+    }
 
     // The limit stands for a full disk. It is met in the middle of the samples.
     AddFurnishedSession({.mSampleCount = 3'000'000, .mSignals = {PeriodicSignal(5, 5, 500'000), {}, {}}});

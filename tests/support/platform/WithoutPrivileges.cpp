@@ -1,0 +1,21 @@
+#include "support/platform/WithoutPrivileges.h"
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <future>
+#include <stdexcept>
+
+void RunWithoutPrivileges(const std::function<void()>& action)
+{
+    const auto run = [&action] {
+        // Unlike the user id, capabilities belong to the one thread.
+        __user_cap_header_struct thisThread{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+        if (syscall(SYS_capset, &thisThread, none) != 0)
+            throw std::runtime_error("the privileges could not be given up");
+        action();
+    };
+    std::async(std::launch::async, run).get();
+}
