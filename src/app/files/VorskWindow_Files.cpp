@@ -180,15 +180,21 @@ void VorskWindow::openSessionSlot()
 
 void VorskWindow::saveSessionSettingsAndDataSlot()
 {
-    if (!mSessions.GetShownSession())
+    const std::shared_ptr<Session> session = mSessions.GetShownSession();
+    if (!session)
         return;
     if (const FileResult ready = CheckShownSamples(kSaveErrorTitle); !ready.mSucceeded)
         return ShowFileMessage(ready);
 
-    if (const std::optional<std::string> path =
-            AskForSavePath(this, "Save Vorsk Settings & Data", "untitled.vorskdata",
-                           "Vorsk Settings & Data (*.vorskdata)", WithExtension(kSessionFileExtension)))
-        ShowFileMessage(SaveFile(*path));
+    const std::optional<std::string> path =
+        AskForSavePath(this, "Save Vorsk Settings & Data", "untitled.vorskdata", "Vorsk Settings & Data (*.vorskdata)",
+                       WithExtension(kSessionFileExtension));
+    if (!path)
+        return;
+    // Unplugging the device while the dialog is open moves the capture to a tab of its own.
+    if (mSessions.GetShownSession() != session)
+        ShowTab(session->GetSessionId());
+    ShowFileMessage(SaveFile(*path));
 }
 
 void VorskWindow::OpenCommandLineFile()

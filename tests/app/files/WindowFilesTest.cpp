@@ -223,4 +223,27 @@ TEST_F(WindowFilesTest, TheDialogsAskAboutTheFinalNameAndFollowTheLastFolder)
     EXPECT_EQ(Settings::GetInstance().GetDefaultSaveAsFilePath("x"), PathOf("moved/x"));
 }
 
+TEST_F(WindowFilesTest, ACaptureIsSavedThoughItsDeviceChangesUnderTheDialog)
+{
+    OpenWindow();
+    const std::shared_ptr<Session> captured = Capture();
+    QTimer::singleShot(0, [this] { Window().ActiveDeviceChanged(); });
+    RunAnswering({PathOf("rare").c_str()}, [this] { Window().saveSessionSettingsAndDataSlot(); });
+    EXPECT_EQ(Window().GetSessions().GetCurrentTabId(), captured->GetSessionId());
+    EXPECT_TRUE(Window().OpenFile(PathOf("rare.vorskdata")).mSucceeded);
+}
+
+TEST_F(WindowFilesTest, TheLongestCaptureStoppedAtOnceCanBeSavedAndOpened)
+{
+    Settings::GetInstance().SetSampleTime(3e11, 1.0);
+    OpenWindow();
+    ASSERT_TRUE(Window().startSlot());
+    Api().StopCapture();
+    WaitForCaptureToEnd();
+    ASSERT_TRUE(Window().SaveFile(PathOf("brief.vorskdata")).mSucceeded);
+    ASSERT_TRUE(Window().OpenFile(PathOf("brief.vorskdata")).mSucceeded);
+    Settle();
+    Window().grab();
+}
+
 } // namespace
