@@ -8,7 +8,8 @@
 #include <utility>
 
 struct AutomationCommands::Command {
-    enum class Kind { Query, Change };
+    // SetUp is a change to what the device pop-over shows.
+    enum class Kind { Query, SetUp, Change };
 
     const char* mWord;
     // Both count the word.
@@ -28,10 +29,13 @@ void AutomationCommands::ProcessSocketCommand(const std::string& command)
 {
     const QStringList fields = QString::fromStdString(command).split(',');
     const Command* found = FindCommand(fields);
-    if (!found || (found->mKind == Command::Kind::Change && IsBusy()))
+    if (!found || (found->mKind != Command::Kind::Query && IsBusy()))
         return mReply(AutomationReply::Of(false));
 
-    const QScopedValueRollback working(mIsWorking, mIsWorking || found->mKind == Command::Kind::Change);
+    const QScopedValueRollback working(mIsWorking, mIsWorking || found->mKind != Command::Kind::Query);
+    // Left open, the pop-over would put its own values back as it closes.
+    if (found->mKind == Command::Kind::SetUp)
+        mWindow.CloseDeviceSettings();
     if (Outcome outcome = (this->*found->mHandler)(fields))
         mReply(std::move(*outcome));
 }
@@ -46,9 +50,9 @@ const AutomationCommands::Command* AutomationCommands::FindCommand(const QString
         {"GET_NUM_SAMPLES", 1, 1, Query, &Self::SocketGetNumSamples},
         {"GET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 1, 1, Query, &Self::SocketGetCapturePretriggerBufferSize},
         {"GET_ANALYZERS", 1, 1, Query, &Self::SocketGetAnalyzers},
-        {"SET_SAMPLE_RATE", 2, 3, Change, &Self::SocketSetSampleRate},
-        {"SET_CAPTURE_SECONDS", 2, 2, Change, &Self::SocketSetCaptureSeconds},
-        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 2, 2, Change, &Self::SocketSetCapturePretriggerBufferSize},
+        {"SET_SAMPLE_RATE", 2, 3, SetUp, &Self::SocketSetSampleRate},
+        {"SET_CAPTURE_SECONDS", 2, 2, SetUp, &Self::SocketSetCaptureSeconds},
+        {"SET_CAPTURE_PRETRIGGER_BUFFER_SIZE", 2, 2, SetUp, &Self::SocketSetCapturePretriggerBufferSize},
         {"CAPTURE", 1, 1, Change, &Self::SocketCapture},
         {"CAPTURE_TO_FILE", 2, 2, Change, &Self::SocketCaptureToFile},
         {"SAVE_TO_FILE", 2, 2, Change, &Self::SocketSaveToFile},

@@ -56,6 +56,11 @@ public:
     // Follows CaptureSetup::ApplyDeviceSettings for another device. A capture in the capture tab moves to its own tab.
     void ActiveDeviceChanged();
 
+    // ---- Device settings: VorskWindow_DeviceSettings.cpp ----
+
+    // Applies what the pop-over shows, if it is open.
+    void CloseDeviceSettings();
+
     // ---- Capturing: VorskWindow_Collection.cpp ----
 
     // Returns whether a capture was started. The request is ignored during a capture, on any tab but the capture tab,
@@ -138,8 +143,6 @@ private:
 
     // Device settings
     void settingsSlot();
-    // Applies what the pop-over shows, if it is open.
-    void CloseDeviceSettings();
 
     // Capturing
     bool CanStartCapture() const;

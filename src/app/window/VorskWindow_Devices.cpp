@@ -8,7 +8,7 @@
 #include "foundation/settings/DeviceConfiguration.h"
 #include "foundation/settings/Settings.h"
 #include "ui/waveform/tabs/TabBar.h"
-#include "ui/widgets/PlainText.h"
+#include "ui/widgets/Notice.h"
 #include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskStylableButton.h"
 
@@ -61,7 +61,8 @@ void VorskWindow::AttachedDevicesChangedSlot()
 
 void VorskWindow::DeviceMessageSlot(const QString& message)
 {
-    ShowPlainMessage(this, QMessageBox::Warning, "", message);
+    // A device that comes and goes must neither pile up event loops nor have a script's commands refused.
+    ShowPlainNotice(this, QMessageBox::Warning, "", message);
 }
 
 void VorskWindow::ActiveDeviceChanged()

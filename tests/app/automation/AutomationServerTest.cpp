@@ -1,9 +1,12 @@
 #include "app/automation/CommandBuffer.h"
+#include "app/capture_view/StartButton.h"
 #include "support/app/WindowTest.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/platform/ScratchFolder.h"
 #include "ui/analysis/data_export/ExportProgressDialog.h"
 #include "ui/dialogs/capture/ProgressDialog.h"
+#include "ui/dialogs/device_setup/DeviceSettingsPopover.h"
+#include "ui/widgets/VorskBitmapButton.h"
 
 #include <QMessageBox>
 #include <QTcpServer>
@@ -136,6 +139,18 @@ TEST_F(AutomationServerTest, NothingChangesUnderACaptureOrADialog)
     FindShownWindow<ProgressDialog>()->Abort();
     EXPECT_EQ(mClient->Receive(), "NAK");
     EXPECT_THAT(FileNamesIn(mFolder), testing::ElementsAre("saved.vorskdata"));
+}
+
+TEST_F(AutomationServerTest, NeitherAnOpenPopoverNorADeviceMessageGetsInAScriptsWay)
+{
+    Click(*Display().GetStartButton()->GetSettingsPart());
+    ASSERT_TRUE(FindShownWindow<DeviceSettingsPopover>());
+    emit Window().GetDataFacade()->DeviceMessageSignal("Unable to open the device.");
+    ASSERT_TRUE(RunUntil([this] { return !ShownNotices().empty(); }));
+
+    ASSERT_EQ(Ask("SET_SAMPLE_RATE,2000000"), "ACK");
+    ASSERT_EQ(Ask("CAPTURE"), "ACK");
+    EXPECT_EQ(ShownSession()->GetCaptureSettings().mDigitalSampleRateHz, 2'000'000u);
 }
 
 TEST_F(AutomationServerTest, ACaptureThatDoesNotStartLeavesNothingPending)
