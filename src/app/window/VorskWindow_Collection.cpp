@@ -1,6 +1,7 @@
 #include "app/window/VorskWindow.h"
 
 #include "app/capture_view/PrimaryDisplay.h"
+#include "app/window/CloseRequestRelay.h"
 #include "core/ApiServer.h"
 #include "core/session/Session.h"
 #include "foundation/VorskDebug.h"
@@ -91,7 +92,8 @@ bool VorskWindow::ConfirmSampleRate()
         !RequireRateOnOffer(this, *mDataFacade))
         return false;
     if (notice.GetAnswer() == Answer::IncreaseRate) {
-        const std::optional<SampleRateOption> rate = FindLowestSufficientRate(*mDataFacade->GetDeviceSettings(deviceId), requiredHz);
+        const std::optional<SampleRateOption> rate =
+            FindLowestSufficientRate(*mDataFacade->GetDeviceSettings(deviceId), requiredHz);
         if (!rate)
             return false;
         mCaptureSetup.SetSampleRate(*rate);
@@ -132,6 +134,8 @@ void VorskWindow::ShowProgressDialog(const Session& session)
     connect(mProgressDialog, &ProgressDialog::LowerSampleRateSignal, this, &VorskWindow::LowerSampleRateSlot);
     connect(this, &VorskWindow::DeviceDisconnectedSignal, mProgressDialog, &ProgressDialog::deviceDisconnectedSlot);
 
+    // A wait for a trigger can be endless, and must not keep the task bar from closing the program.
+    new CloseRequestRelay(*this, *mProgressDialog);
     mProgressDialog->setModal(true);
     mProgressDialog->setAttribute(Qt::WA_DeleteOnClose);
     mProgressDialog->Start(mApi.get());

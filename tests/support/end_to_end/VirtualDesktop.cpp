@@ -52,13 +52,18 @@ VirtualDesktop::~VirtualDesktop()
     }
 }
 
-QString VirtualDesktop::Xdotool(const QStringList& arguments) const
+QString VirtualDesktop::Run(const QString& program, const QStringList& arguments) const
 {
     QProcess tool;
     tool.setProcessEnvironment(mEnvironment);
-    tool.start("xdotool", arguments);
-    Require(tool.waitForFinished(kPatienceMilliseconds), "xdotool " + arguments.join(' ') + " did not end");
+    tool.start(program, arguments);
+    Require(tool.waitForFinished(kPatienceMilliseconds), program + ' ' + arguments.join(' ') + " did not end");
     return tool.readAllStandardOutput().trimmed();
+}
+
+QString VirtualDesktop::Xdotool(const QStringList& arguments) const
+{
+    return Run("xdotool", arguments);
 }
 
 bool VirtualDesktop::HasWindow(const QString& title) const
@@ -83,6 +88,11 @@ QRect VirtualDesktop::GetGeometry(const QString& window) const
                                                 .match(Xdotool({"getwindowgeometry", "--shell", window}));
     const auto number = [&numbers](int index) { return numbers.captured(index).toInt(); };
     return {number(1), number(2), number(3), number(4)};
+}
+
+void VirtualDesktop::RequestClose(const QString& window) const
+{
+    Run("wmctrl", {"-i", "-c", window});
 }
 
 QImage VirtualDesktop::GrabScreen() const

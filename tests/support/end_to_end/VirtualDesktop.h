@@ -21,11 +21,15 @@ public:
     // Returns the id of that window once it has the keyboard.
     QString WaitForActiveWindow(const QString& title) const;
     QRect GetGeometry(const QString& window) const;
+    // As a task bar does.
+    void RequestClose(const QString& window) const;
 
     // What the screen shows now, without the pointer.
     QImage GrabScreen() const;
 
 private:
+    QString Run(const QString& program, const QStringList& arguments) const;
+
     QTemporaryDir mFolder;
     QProcessEnvironment mEnvironment = QProcessEnvironment::systemEnvironment();
     QProcess mServer;
