@@ -197,10 +197,9 @@ public:
         ResetPeakResident();
         const double before = ResidentMegabytes();
         const double seconds = BestSeconds([&] {
-            const SearchExport job(query, folder.filePath("matches.csv").toStdString(), 0, mCore.mApi.GetSampleRate());
-            WaitUntil([&] { return job.GetProgress() == 1.0; });
-            if (!job.GetError().empty())
-                throw std::runtime_error(job.GetError());
+            SearchExport job(query, folder.filePath("matches.csv").toStdString(), 0, mCore.mApi.GetSampleRate());
+            if (const std::string error = job.Wait(); !error.empty())
+                throw std::runtime_error(error);
         });
         ReportFigure("export", kFrames / seconds / 1e6, "M matches/s");
         ReportAtMost("memory taken by exporting 10^6 matches", PeakResidentMegabytes() - before, 4, "MB");

@@ -168,7 +168,7 @@ public:
 
     // ---- Analyzer results of the active session; an analyzer without results answers false, 0 or nothing ----
 
-    // For work that must go on when another session becomes the active one.
+    // Null for an analyzer that has not been started.
     virtual std::shared_ptr<AnalyzerResults> ShareAnalyzerResults(std::uint32_t index) = 0;
     virtual bool IsAnalyzerValidWithResults(std::uint32_t index) = 0;
     virtual bool DoAnalyzerBubblesAppearOnChannel(std::uint32_t index, const Channel& channel) = 0;
@@ -190,9 +190,9 @@ public:
     // Starts the export on the analyzer's own thread. False when there are no results to export.
     virtual bool StartAnalyzerExport(std::uint32_t index, std::uint32_t optionId, const std::string& path,
                                      DisplayBase base) = 0;
-    // Exactly 1 once the export has ended, for whatever reason.
+    // These three follow the export last started under the index, in whichever session. Exactly 1 once it has ended.
     virtual double GetAnalyzerExportProgress(std::uint32_t index) = 0;
-    // How the latest export ended, and what to tell the user if it failed.
+    // How it ended, and what to tell the user if it failed.
     virtual AnalyzerExportState GetAnalyzerExportState(std::uint32_t index, std::string& error) = 0;
     virtual void CancelAnalyzerExport(std::uint32_t index) = 0;
 

@@ -152,4 +152,6 @@ private:
     std::uint32_t mNextSessionId = 1;
     std::uint32_t mLatestCaptureId = 0;
     AnalyzerMap mPendingAnalyzers;
+    // By analyzer index. A change of devices can switch the active session while an export is being watched.
+    std::map<std::uint32_t, std::weak_ptr<AnalyzerResults>> mExportedResults;
 };

@@ -132,28 +132,30 @@ bool ApiServer::StartAnalyzerExport(std::uint32_t index, std::uint32_t optionId,
                                     DisplayBase base)
 {
     const auto results = ShareAnalyzerResults(index);
-    if (results)
-        results->StartExportThread(path, base, optionId);
-    return results != nullptr;
+    if (!results)
+        return false;
+    results->StartExportThread(path, base, optionId);
+    mExportedResults[index] = results;
+    return true;
 }
 
 double ApiServer::GetAnalyzerExportProgress(std::uint32_t index)
 {
-    // A restart cancels the export together with the results it read; whoever still polls it must not wait for ever.
-    const auto results = ShareAnalyzerResults(index);
-    return results && results->GetExportState() != AnalyzerExportState::NotStarted ? results->GetProgress() : 1.0;
+    const auto results = mExportedResults[index].lock();
+    return results ? results->GetProgress() : 1.0;
 }
 
 AnalyzerExportState ApiServer::GetAnalyzerExportState(std::uint32_t index, std::string& error)
 {
-    const auto results = ShareAnalyzerResults(index);
-    const AnalyzerExportState state = results ? results->GetExportState() : AnalyzerExportState::NotStarted;
+    // A restart cancels the export, and frees the results that it read.
+    const auto results = mExportedResults[index].lock();
+    const AnalyzerExportState state = results ? results->GetExportState() : AnalyzerExportState::Cancelled;
     error = state == AnalyzerExportState::Failed ? results->GetExportError() : std::string();
     return state;
 }
 
 void ApiServer::CancelAnalyzerExport(std::uint32_t index)
 {
-    if (const auto results = ShareAnalyzerResults(index))
+    if (const auto results = mExportedResults[index].lock())
         results->CancelExport();
 }

@@ -18,11 +18,12 @@ std::vector<std::uint64_t> PlaceBits(BinaryBitShifting shifting, const ExportSou
 {
     std::vector<std::uint64_t> bits;
     for (const ExportChannel& channel : source.mChannels)
-        bits.push_back(std::uint64_t{1} << (shifting == BinaryBitShifting::ShiftRight ? bits.size() : channel.mIndex % 64));
+        bits.push_back(
+            std::uint64_t{1} << (shifting == BinaryBitShifting::ShiftRight ? bits.size() : channel.mIndex % 64));
     return bits;
 }
 
-void WriteChange(ExportOutput& output, std::uint64_t samplesFromTrigger, std::uint64_t word, std::size_t wordSize)
+void WriteBinarySample(ExportOutput& output, std::uint64_t samplesFromTrigger, std::uint64_t word, std::size_t wordSize)
 {
     const std::array record = {samplesFromTrigger, word};
     char* out = output.Reserve();
@@ -65,7 +66,7 @@ void WriteBinary(const DataExportSettings& settings, const ExportSource& source,
             WriteRun(output, walk.GetSample(), walk.GetRunEnd(), word, wordSize);
         } else {
             output.SetPosition(walk.GetSample());
-            WriteChange(output, walk.GetSample() - source.mTimeline.mTriggerSample, word, wordSize);
+            WriteBinarySample(output, walk.GetSample() - source.mTimeline.mTriggerSample, word, wordSize);
         }
     }
 }

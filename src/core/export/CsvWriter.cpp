@@ -53,13 +53,18 @@ char DigitOf(std::uint64_t levels, std::size_t position)
     return static_cast<char>('0' + (levels >> position & 1));
 }
 
+// The last channel comes first.
+char* FormatBits(char* out, std::uint64_t levels, std::size_t channelCount)
+{
+    for (std::size_t position = channelCount; position-- > 0;)
+        *out++ = DigitOf(levels, position);
+    return out;
+}
+
 char* FormatNumber(char* out, std::uint64_t levels, std::size_t channelCount, DisplayBase base)
 {
-    if (base == DisplayBase::Binary) {
-        for (std::size_t position = channelCount; position-- > 0;)
-            *out++ = DigitOf(levels, position);
-        return out;
-    }
+    if (base == DisplayBase::Binary)
+        return FormatBits(out, levels, channelCount);
     char* end = std::to_chars(out, out + kLongestNumber, levels, base == DisplayBase::Decimal ? 10 : 16).ptr;
     return std::transform(out, end, out,
                           [](char digit) { return digit >= 'a' ? static_cast<char>(digit - 'a' + 'A') : digit; });
@@ -90,6 +95,11 @@ char* FormatTime(char* out, CsvTimestamp kind, std::int64_t samplesFromTrigger, 
     return std::to_chars(out, out + kLongestNumber, seconds, std::chars_format::fixed, kTimeDecimals).ptr;
 }
 
+char* FormatRow(char* out, CsvTimestamp kind, std::int64_t samplesFromTrigger, double period, std::string_view values)
+{
+    return std::copy(values.begin(), values.end(), FormatTime(out, kind, samplesFromTrigger, period));
+}
+
 } // namespace
 
 void WriteCsv(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
@@ -106,8 +116,7 @@ void WriteCsv(const DataExportSettings& settings, const ExportSource& source, Ex
         for (std::uint64_t sample = walk.GetSample(); sample < end; ++sample) {
             output.SetPosition(sample);
             const auto fromTrigger = static_cast<std::int64_t>(sample - source.mTimeline.mTriggerSample);
-            char* out = FormatTime(output.Reserve(), settings.mCsvTimestampType, fromTrigger, period);
-            output.Keep(std::copy(values.begin(), values.end(), out));
+            output.Keep(FormatRow(output.Reserve(), settings.mCsvTimestampType, fromTrigger, period, values));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/search/SearchQuery.h"
 #include "foundation/StoppableSleep.h"
 #include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
 #include "platform/AtomicFileWriter.h"
 
 #include <vorsk/AnalyzerHelpers.h>
@@ -25,17 +26,20 @@ SearchExport::SearchExport(std::shared_ptr<const SearchQuery> query, std::string
 {
 }
 
-void SearchExport::Cancel()
+std::string SearchExport::Wait()
 {
-    mExportThread = {};
+    if (mExportThread.joinable())
+        mExportThread.join();
+    return mError;
 }
 
 void SearchExport::ExportResultsThread(const std::stop_token& stop)
 {
     SetThreadName("ExportResults");
     mError = WriteFile(stop);
-    // This is what publishes the error.
-    mProgress = 1.0;
+    if (stop.stop_requested())
+        VORSK_LOG("ExportResultsThread  Thread Stops");
+    mExportProgress = 1.0;
 }
 
 std::string SearchExport::WriteFile(const std::stop_token& stop)
@@ -59,7 +63,7 @@ std::uint64_t SearchExport::WriteMatches(AtomicFileWriter& file, std::uint64_t c
 {
     std::uint64_t written = 0;
     while (written < count && !file.HasFailed() && !stop.stop_requested()) {
-        mProgress = static_cast<double>(written) / static_cast<double>(count);
+        mExportProgress = static_cast<double>(written) / static_cast<double>(count);
         if (written == 0)
             file.Write(kHeading);
         for (const SearchMatch& match : mQuery->GetMatches(written, kMatchesPerRead)) {

@@ -19,13 +19,13 @@ public:
                  std::uint32_t sampleRateHz);
 
     // Exactly 1 once the export has ended, however it ended.
-    double GetProgress() const { return mProgress; }
+    double GetExportProgress() const { return mExportProgress; }
 
-    // Returns when the export has ended. The file keeps the lines written so far, if there are any.
-    void Cancel();
+    // Returns at once. The file keeps the lines written so far, if there are any.
+    void Cancel() { mExportThread.request_stop(); }
 
-    // What to tell the user once the export has ended; empty unless it failed.
-    std::string GetError() const { return GetProgress() == 1.0 ? mError : std::string(); }
+    // Returns when the export has ended, with what to tell the user if it failed and with nothing otherwise.
+    std::string Wait();
 
 private:
     void ExportResultsThread(const std::stop_token& stop);
@@ -40,6 +40,6 @@ private:
     const std::uint32_t mSampleRateHz;
 
     std::string mError;
-    std::atomic<double> mProgress = 0;
+    std::atomic<double> mExportProgress = 0;
     std::jthread mExportThread;
 };

@@ -4,6 +4,7 @@
 #include "foundation/StoppableSleep.h"
 #include "foundation/ThreadMustExitException.h"
 #include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
 
 #include <vorsk/AnalyzerResults.h>
 
@@ -112,6 +113,8 @@ void SearchQuery::UpdateResultView(const std::stop_token& stop)
         const std::scoped_lock lock(mMutex);
         mFailure = error.what();
     }
+    if (stop.stop_requested())
+        VORSK_LOG("ProtocolSearch::UpdateResultView()  Thread Stops");
 }
 
 void SearchQuery::FollowIndexing(const std::stop_token& stop)

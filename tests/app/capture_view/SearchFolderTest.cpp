@@ -217,7 +217,7 @@ TEST_F(SearchFolderTest, MarkersRestrictTheirOwnCaptureUntilTheyAreGone)
     WaitForCount(100);
 }
 
-TEST_F(SearchFolderTest, ExportWritesWhatTheListShows)
+TEST_F(SearchFolderTest, ExportWritesWhatTheListShowedThoughTheTabChangesMeanwhile)
 {
     OpenWindow();
     OpenFrames(512);
@@ -226,6 +226,8 @@ TEST_F(SearchFolderTest, ExportWritesWhatTheListShows)
 
     const std::string path = ScratchFolder() / "found.csv";
     WhenModalOpens([&](QWidget& dialog) {
+        // As a change of devices would.
+        Window().ShowTab(kCaptureTabId);
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
         static_cast<QDialog&>(dialog).accept();
     });

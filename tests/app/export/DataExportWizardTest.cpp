@@ -167,3 +167,25 @@ TEST_F(DataExportWizardTest, ExportsWhatWasChosenAfterAskingAboutTheFinalName)
     EXPECT_EQ(ReadWholeFile(ScratchFolder() / "data.TSV.tsv"), "Sample\tData[binary]\r\n249\t01\r\n300\t00\r\n");
     EXPECT_FALSE(mWizard->isVisible());
 }
+
+TEST_F(DataExportWizardTest, AFileThatCannotBeOpenedIsReportedAndClosesTheWizard)
+{
+    Open();
+    std::filesystem::create_symlink(ScratchFolder() / "missing" / "data.csv", ScratchFolder() / "link.csv");
+    QString title;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = FindShownWindow<QMessageBox>()) {
+            title = box->windowTitle();
+            box->accept();
+        } else if (auto* files = FindShownWindow<QFileDialog>()) {
+            files->findChild<QLineEdit*>("fileNameEdit")->setText("link.csv");
+            static_cast<QDialog*>(files)->accept();
+        }
+    });
+    user.start(1);
+    ClickButton(*mWizard, "Export");
+
+    EXPECT_EQ(title, "File Access Error");
+    EXPECT_FALSE(mWizard->isVisible());
+}

@@ -224,12 +224,25 @@ TEST_F(AnalyzerOperationsTest, RestartAndRemovalEndAnExportThatFollowsTheRun)
     AddAnalyzer("Async Serial", {0});
     mApi.CreateNewCaptureSession(DemoSettings(DeviceType::Vorsk, 1'000'000, 1'000'000'000), nullptr);
     for (const bool remove : {false, true}) {
-        const std::shared_ptr<AnalyzerResults> results = mApi.ActiveSession()->GetAnalyzerResults(1);
         ASSERT_TRUE(mApi.StartAnalyzerExport(1, 0, ScratchFolder() / "a.csv", DisplayBase::Decimal));
         remove ? mApi.RemoveAnalyzer(1) : mApi.StartAnalyzerAt(1, 0);
-        EXPECT_EQ(results->GetExportState(), AnalyzerExportState::Cancelled);
+        EXPECT_EQ(mApi.GetAnalyzerExportState(1, mError), AnalyzerExportState::Cancelled);
         EXPECT_EQ(mApi.GetAnalyzerExportProgress(1), 1.0);
     }
+}
+
+TEST_F(AnalyzerOperationsTest, AnExportIsFollowedAndCancelledAfterItsSessionHasLeftTheScreen)
+{
+    AddAnalyzer("Async Serial", {0});
+    mApi.CreateNewCaptureSession(DemoSettings(DeviceType::Vorsk, 1'000'000, 1'000'000'000), nullptr);
+    ASSERT_TRUE(mApi.StartAnalyzerExport(1, 0, ScratchFolder() / "a.csv", DisplayBase::Decimal));
+
+    mApi.SetActiveSession(0);
+    EXPECT_LT(mApi.GetAnalyzerExportProgress(1), 1.0);
+    EXPECT_EQ(mApi.GetAnalyzerExportState(1, mError), AnalyzerExportState::Running);
+    mApi.CancelAnalyzerExport(1);
+    EXPECT_EQ(mApi.GetAnalyzerExportState(1, mError), AnalyzerExportState::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(ScratchFolder() / "a.csv"));
 }
 
 // Decodes nothing, and asks once to run again.

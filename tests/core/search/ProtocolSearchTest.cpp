@@ -12,6 +12,10 @@
 #include <gmock/gmock.h>
 #include <vorsk/AnalyzerHelpers.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <span>
@@ -61,8 +65,8 @@ Query Finished(Query query)
 // Returns the error.
 std::string Finish(SearchExport& job)
 {
-    EXPECT_TRUE(Eventually([&] { return job.GetProgress() == 1.0; }));
-    return job.GetError();
+    EXPECT_TRUE(Eventually([&] { return job.GetExportProgress() == 1.0; }));
+    return job.Wait();
 }
 
 std::uint64_t AskDatabase(const std::string& question)
@@ -135,7 +139,7 @@ TEST_F(ProtocolSearchTest, MatchesOfASlowAnalyzerTakeTheirPlaceInTheListAndInThe
         ASSERT_TRUE(Eventually([&] { return query->GetStatus().mMatchCount == 5000 + slowFrames; }));
         EXPECT_TRUE(std::ranges::is_sorted(LinesOf(query)));
         EXPECT_FALSE(query->GetStatus().mIsIndexComplete);
-        EXPECT_LT(job.GetProgress(), 1.0);
+        EXPECT_LT(job.GetExportProgress(), 1.0);
     }
     gate.Open();
 
@@ -285,6 +289,36 @@ TEST_F(ProtocolSearchTest, ExportThatCannotBeWholeFailsAndKeepsTheOlderFile)
     AddAnalyzerOfFrames(mApi, CountingFrames(10));
     SearchExport fullDisk(Search(""), "/dev/full", 0, 1);
     EXPECT_THAT(Finish(fullDisk), HasSubstr("No space"));
+}
+
+TEST_F(ProtocolSearchTest, ExportCancelledInMidFileKeepsWholeLinesFromTheStart)
+{
+    AddCapture(QuietCapture());
+    AddAnalyzerOfFrames(mApi, CountingFrames(40'000));
+    const Query query = Finished(Search(""));
+    SearchExport reference(query, mPath, 0, 1'000'000);
+    ASSERT_EQ(Finish(reference), "");
+    const std::string whole = ReadWholeFile(mPath);
+
+    // A pipe holds the export up in mid-file for as long as nobody reads on.
+    const std::string pipePath = ScratchFolder() / "pipe";
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    const int pipe = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+    SearchExport job(query, pipePath, 0, 1'000'000);
+    std::string written(1, '\0');
+    EXPECT_TRUE(Eventually([&] { return read(pipe, written.data(), 1) == 1; }));
+
+    job.Cancel();
+    fcntl(pipe, F_SETFL, 0);
+    char block[4096];
+    for (ssize_t size = 0; (size = read(pipe, block, sizeof block)) > 0;)
+        written.append(block, static_cast<std::size_t>(size));
+    close(pipe);
+
+    EXPECT_EQ(Finish(job), "");
+    EXPECT_LT(written.size(), whole.size());
+    EXPECT_TRUE(whole.starts_with(written));
+    EXPECT_EQ(written.back(), '\n');
 }
 
 TEST_F(ProtocolSearchTest, FullDatabaseEndsTheSearchAndNothingElse)

@@ -28,20 +28,22 @@ std::optional<std::string> AskForExportPath(QWidget* window, const std::string& 
 
 bool RunAnalyzerExport(ApiInterface& api, std::uint32_t analyzerIndex, std::uint32_t optionId, const std::string& path)
 {
-    // The results themselves are watched, because a change of devices can switch the active session under the dialog.
-    const std::shared_ptr<AnalyzerResults> results = api.ShareAnalyzerResults(analyzerIndex);
-    if (!results)
+    // An analyzer without results, or one that does not exist, has no radix to ask for.
+    if (!api.ShareAnalyzerResults(analyzerIndex))
         return false;
     const DisplayBase base =
         api.GetAnalyzerDisplayBase(analyzerIndex, Settings::GetInstance().GetDisplayBase(), nullptr);
     api.StartAnalyzerExport(analyzerIndex, optionId, path, base);
 
-    ExportProgressDialog dialog([&] { return results->GetProgress(); }, [&] { results->CancelExport(); });
+    ExportProgressDialog dialog([&] { return api.GetAnalyzerExportProgress(analyzerIndex); },
+                                [&] { api.CancelAnalyzerExport(analyzerIndex); });
     if (dialog.exec() == QDialog::Rejected)
         return false;
-    const AnalyzerExportState state = results->GetExportState();
+
+    std::string error;
+    const AnalyzerExportState state = api.GetAnalyzerExportState(analyzerIndex, error);
     if (state == AnalyzerExportState::Failed)
-        ShowExportError(path, results->GetExportError());
+        ShowExportError(path, error);
     else if (state == AnalyzerExportState::Cancelled)
         ShowExportError(path, "The analyzer was restarted before the file was complete.");
     return state == AnalyzerExportState::Succeeded;

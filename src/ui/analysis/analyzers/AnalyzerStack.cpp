@@ -55,8 +55,7 @@ AnalyzerStack::AnalyzerStack(QWidget* parent, ApiInterface* api, ViewState* view
     mHeaderWidgets.push_back(addButton);
 
     CreateAddMenu(addButton);
-    connect(addButton, &VorskButton::mouseDown, this,
-            [this] { mRemoveAllAction->setEnabled(!mAnalyzerWidgets.empty()); });
+    connect(addButton, &VorskButton::mouseDown, this, &AnalyzerStack::AddButtonDownSlot);
     OpenMenuOnPress(*addButton, *mAddMenu);
 }
 
@@ -107,7 +106,12 @@ void AnalyzerStack::CreateAddMenu(QWidget* anchor)
     }
     mAddMenu->AddSeparator();
 
-    mRemoveAllAction = AddMenuCommand(*mAddMenu, "Remove all", [this] { RemoveAnalyzers(mAnalyzerWidgets); });
+    mRemoveAllAction = AddMenuCommand(*mAddMenu, "Remove all", [this] { removeAllSlot(); });
+}
+
+void AnalyzerStack::AddButtonDownSlot()
+{
+    mRemoveAllAction->setEnabled(!mAnalyzerWidgets.empty());
 }
 
 QAction* AnalyzerStack::CreatePluginAction(const std::string& pluginName)
@@ -124,8 +128,8 @@ void AnalyzerStack::AddEntry(std::uint32_t index)
     mList->EntryLayout()->addWidget(entry);
     entry->show();
 
-    connect(entry, &AnalyzerWidget::EditRequestedSignal, this, [this, entry] { EditAnalyzer(entry); });
-    connect(entry, &AnalyzerWidget::RemoveRequestedSignal, this, [this, entry] { RemoveAnalyzers({entry}); });
+    connect(entry, &AnalyzerWidget::EditRequestedSignal, this, [this, entry] { ShowEditDialogSlot(entry); });
+    connect(entry, &AnalyzerWidget::RemoveRequestedSignal, this, [this, entry] { RemoveAnalyzerSlot(entry); });
     connect(entry, &AnalyzerWidget::RenamedSignal, this, &AnalyzerStack::ChannelLabelsChangedSignal);
     connect(entry, &AnalyzerWidget::ResultsChangedSignal, this, &AnalyzerStack::AnnounceChange);
     connect(entry, &AnalyzerWidget::FailedSignal, this,
@@ -133,11 +137,7 @@ void AnalyzerStack::AddEntry(std::uint32_t index)
     // Queued, because the entry and its menu can be deleted while the export's dialogs are open.
     connect(
         entry, &AnalyzerWidget::ExportRequestedSignal, this,
-        [this, entry, index](const AnalyzerExportOption& option) {
-            if (std::ranges::count(mAnalyzerWidgets, entry) != 0)
-                ExportAnalyzerResults(window(), *mApi, index, option);
-        },
-        Qt::QueuedConnection);
+        [this, entry](const AnalyzerExportOption& option) { ExportResultsSlot(entry, option); }, Qt::QueuedConnection);
 }
 
 // The form works on an analyzer, so that is made first, and goes again unless its settings are saved.
@@ -172,7 +172,7 @@ void AnalyzerStack::WarnOfLowSampleRate(std::uint32_t index)
         text.arg(minimumHz / kHertzPerMegahertz).arg(mSession->GetDigitalSampleRate() / kHertzPerMegahertz));
 }
 
-void AnalyzerStack::EditAnalyzer(AnalyzerWidget* entry)
+void AnalyzerStack::ShowEditDialogSlot(AnalyzerWidget* entry)
 {
     OpenSettingsForm(entry->GetAnalyzerIndex(), [this, entry](bool accepted) {
         if (!accepted)
@@ -197,14 +197,24 @@ void AnalyzerStack::OpenSettingsForm(std::uint32_t index, std::function<void(boo
     mSettingsDialog->show();
 }
 
-void AnalyzerStack::RemoveAnalyzers(std::vector<AnalyzerWidget*> entries)
+void AnalyzerStack::ExportResultsSlot(const AnalyzerWidget* entry, const AnalyzerExportOption& option)
 {
-    for (AnalyzerWidget* entry : entries) {
-        std::erase(mAnalyzerWidgets, entry);
-        entry->Retire();
-        mApi->RemoveAnalyzer(entry->GetAnalyzerIndex());
-    }
+    if (std::ranges::count(mAnalyzerWidgets, entry) != 0)
+        ExportAnalyzerResults(window(), *mApi, entry->GetAnalyzerIndex(), option);
+}
+
+void AnalyzerStack::RemoveAnalyzerSlot(AnalyzerWidget* entry)
+{
+    std::erase(mAnalyzerWidgets, entry);
+    entry->Retire();
+    mApi->RemoveAnalyzer(entry->GetAnalyzerIndex());
     AnnounceChange();
+}
+
+void AnalyzerStack::removeAllSlot()
+{
+    while (!mAnalyzerWidgets.empty())
+        RemoveAnalyzerSlot(mAnalyzerWidgets.back());
 }
 
 void AnalyzerStack::AnnounceChange()

@@ -18,6 +18,7 @@ class QAction;
 class Session;
 class SidebarList;
 class ViewState;
+struct AnalyzerExportOption;
 
 // The "Analyzers" folder of the side bar: an entry for each analyzer of the active set, and the menu that adds one.
 class AnalyzerStack : public SidebarFolder {
@@ -46,11 +47,15 @@ private:
     QAction* CreatePluginAction(const std::string& pluginName);
     void AddEntry(std::uint32_t index);
 
+    void AddButtonDownSlot();
     void AddAnalyzerSlot(const std::string& pluginName);
     void WarnOfLowSampleRate(std::uint32_t index);
-    void EditAnalyzer(AnalyzerWidget* entry);
+    void ShowEditDialogSlot(AnalyzerWidget* entry);
     void OpenSettingsForm(std::uint32_t index, std::function<void(bool accepted)> onFinished);
-    void RemoveAnalyzers(std::vector<AnalyzerWidget*> entries);
+    // Does nothing when the entry has gone since it asked.
+    void ExportResultsSlot(const AnalyzerWidget* entry, const AnalyzerExportOption& option);
+    void RemoveAnalyzerSlot(AnalyzerWidget* entry);
+    void removeAllSlot();
     void AnnounceChange();
     void ShowFailure(std::uint32_t index, const QString& explanation);
 

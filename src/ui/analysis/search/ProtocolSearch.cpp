@@ -53,13 +53,10 @@ void ProtocolSearch::ConnectParts()
     mRefreshTimer->setInterval(kRefreshMilliseconds);
 
     connect(mSearchBox, &QLineEdit::textChanged, this, &ProtocolSearch::onSearchTextChangedSlot);
-    connect(mSearchTimer, &QTimer::timeout, this, [this] { SearchAnew(mSearchBox->text()); });
+    connect(mSearchTimer, &QTimer::timeout, this, &ProtocolSearch::StartSearchTimerElapsed);
     connect(mRefreshTimer, &QTimer::timeout, this, &ProtocolSearch::RunSearch);
     connect(mResultView, &ProtocolSearchResultView::ItemSelectedSignal, this, &ProtocolSearch::onItemSelectedSlot);
-    connect(mResultView, &ProtocolSearchResultView::ScrolledSignal, this, [this](int firstLine) {
-        if (mSession)
-            mSession->SetAnalyzerSearchFirstLine(firstLine);
-    });
+    connect(mResultView, &ProtocolSearchResultView::ScrolledSignal, this, &ProtocolSearch::onResultViewScrolled);
     // Escape gives the keys back to the waveform.
     connect(this, &ProtocolSearch::ClosePopoverSignal, mSearchBox, &QWidget::clearFocus);
 }
@@ -104,6 +101,11 @@ void ProtocolSearch::onSearchTextChangedSlot()
         return;
     mResultView->Clear();
     mSearchTimer->start();
+}
+
+void ProtocolSearch::StartSearchTimerElapsed()
+{
+    SearchAnew(mSearchBox->text());
 }
 
 void ProtocolSearch::Search(const QString& text, int firstLine)
@@ -159,6 +161,12 @@ void ProtocolSearch::onItemSelectedSlot(const SearchMatch& match)
     mSession->SetAnalyzerSearchSelectedAnalyzer(static_cast<std::int32_t>(match.mAnalyzerIndex));
     mSession->SetAnalyzerSearchSelectedFrame(match.mFrameIndex);
     emit JumptoRangeSignal(static_cast<std::int64_t>(match.mFirstSample), static_cast<std::int64_t>(match.mLastSample));
+}
+
+void ProtocolSearch::onResultViewScrolled(int firstLine)
+{
+    if (mSession)
+        mSession->SetAnalyzerSearchFirstLine(firstLine);
 }
 
 void ProtocolSearch::wheelEvent(QWheelEvent* event)

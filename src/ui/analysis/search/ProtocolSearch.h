@@ -60,6 +60,7 @@ private:
 
     // Searching: ProtocolSearch.cpp
     void onSearchTextChangedSlot();
+    void StartSearchTimerElapsed();
     // Puts the text into the box and searches for it at once.
     void Search(const QString& text, int firstLine);
     void SearchAnew(const QString& text) { Search(text, 0); }
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<const SearchQuery> RunSearch();
     SearchRequest MakeRequest();
     void onItemSelectedSlot(const SearchMatch& match);
+    void onResultViewScrolled(int firstLine);
 
     // The menu and its commands: ProtocolSearch_Menu.cpp
     void CreateMenu();

@@ -126,16 +126,22 @@ void ProtocolSearch::RecreateResultsTimingMarkersSlot(int pair)
 
 void ProtocolSearch::ExportResultsSlot()
 {
+    if (mSearchTimer->isActive())
+        StartSearchTimerElapsed();
+    // These are taken first, because a change of devices can put another tab on show while the file is being chosen.
+    const std::shared_ptr<const SearchQuery> query = RunSearch();
+    if (!query)
+        return;
+    const std::uint64_t triggerSample = mApi->GetTriggerSample();
+    const std::uint32_t sampleRateHz = mApi->GetSampleRate();
+
     const std::optional<std::string> path =
         AskForSavePath(this, "Export Search Results", "untitled.csv", "csv (*.csv)");
-    if (mSearchTimer->isActive())
-        SearchAnew(mSearchBox->text());
-    const std::shared_ptr<const SearchQuery> query = RunSearch();
-    if (!path || !query)
+    if (!path)
         return;
 
-    SearchExport job(query, *path, mApi->GetTriggerSample(), mApi->GetSampleRate());
-    ExportProgressDialog([&] { return job.GetProgress(); }, [&] { job.Cancel(); }).exec();
-    if (const std::string error = job.GetError(); !error.empty())
+    SearchExport job(query, *path, triggerSample, sampleRateHz);
+    ExportProgressDialog([&] { return job.GetExportProgress(); }, [&] { job.Cancel(); }).exec();
+    if (const std::string error = job.Wait(); !error.empty())
         ShowExportError(*path, error);
 }

@@ -32,7 +32,7 @@ void SearchSettingsMenu::SetAnalyzers(const AnalyzerNames& analyzers)
 
     for (const auto& [index, name] : mAnalyzers) {
         const bool wasListed = oldNames.contains(index) && oldNames.at(index) == name;
-        auto* action = new QAction(QString::fromStdString(name), this);
+        auto* action = new QAction(QString::fromLatin1(name), this);
         action->setCheckable(true);
         action->setChecked(!wasListed || oldActions.at(index)->isChecked());
         connect(action, &QAction::triggered, this, &SearchSettingsMenu::AnalyzerSelectionChangedSignal);

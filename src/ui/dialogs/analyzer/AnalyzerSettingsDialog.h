@@ -5,10 +5,8 @@
 #include "ui/dialogs/analyzer/SettingField.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-class AnalyzerSettingInterface;
 class ApiInterface;
 class QFormLayout;
 
@@ -24,11 +22,10 @@ public:
                            const ChannelSettingsMap& channelSettings);
 
 private:
-    QFormLayout* CreateForm(const std::vector<Channel>& channels, const ChannelSettingsMap& channelSettings);
-    void AddRow(QFormLayout& form, const AnalyzerSettingInterface& setting, SettingField field);
+    void FillForm(QFormLayout& form, const std::vector<Channel>& channels, const ChannelSettingsMap& channelSettings);
     void SaveSlot();
-    // The reason, if the form or the plug-in refuses.
-    std::optional<QString> Apply();
+    // Stops at the first field that holds no acceptable value, and says what is wrong with it.
+    QString WriteInterfacesFromForm();
 
     ApiInterface* mApi;
     std::uint32_t mAnalyzerIndex;

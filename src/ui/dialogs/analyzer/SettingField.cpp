@@ -1,11 +1,14 @@
 #include "ui/dialogs/analyzer/SettingField.h"
 
+#include "art/Palette.h"
 #include "ui/dialogs/TooltipComboBox.h"
 #include "ui/widgets/PlainText.h"
+#include "ui/widgets/VorskStylableLabel.h"
 
 #include <vorsk/AnalyzerSettingInterface.h>
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLineEdit>
 
 #include <optional>
@@ -15,6 +18,21 @@ namespace {
 
 // Sixteen channels and "None" show without scrolling.
 constexpr int kMostVisibleItems = 17;
+// Together they fill the dialog's width, so that the fields form one even column.
+constexpr QSize kLeastLabelSize(120, 26);
+constexpr QSize kLeastFieldSize(305, 26);
+
+void AddRow(QFormLayout& form, const AnalyzerSettingInterface& setting, QWidget* control)
+{
+    auto* label = new VorskStylableLabel(QString::fromLatin1(setting.GetTitle()), form.parentWidget());
+    label->SetTextColor(Palette::OnLight);
+    label->setMinimumSize(kLeastLabelSize.expandedTo(label->sizeHint()));
+    // Its size hint depends on the style that it gets with its parent.
+    control->setParent(form.parentWidget());
+    control->setToolTip(PlainToolTip(QString::fromLatin1(setting.GetToolTip())));
+    control->setMinimumSize(kLeastFieldSize.expandedTo(control->sizeHint()));
+    form.addRow(label, control);
+}
 
 TooltipComboBox* MakeComboBox()
 {
@@ -35,8 +53,8 @@ std::optional<int> ParseLeadingInteger(const QString& text)
 
 } // namespace
 
-SettingField MakeChannelField(AnalyzerSettingInterfaceChannel& setting, const std::vector<ChannelChoice>& choices,
-                              const Channel& selected)
+SettingField AddChannelToForm(QFormLayout& form, AnalyzerSettingInterfaceChannel& setting,
+                              const std::vector<ChannelChoice>& choices, const Channel& selected)
 {
     TooltipComboBox* combo = MakeComboBox();
     std::vector<Channel> channels;
@@ -62,10 +80,11 @@ SettingField MakeChannelField(AnalyzerSettingInterfaceChannel& setting, const st
         setting.SetChannel(item < 0 ? Channel() : channels[static_cast<std::size_t>(item)]);
         return QString();
     };
+    AddRow(form, setting, combo);
     return {combo, write, [&setting, old = setting.GetChannel()] { setting.SetChannel(old); }};
 }
 
-SettingField MakeNumberListField(AnalyzerSettingInterfaceNumberList& setting)
+SettingField AddNumberListToForm(QFormLayout& form, AnalyzerSettingInterfaceNumberList& setting)
 {
     TooltipComboBox* combo = MakeComboBox();
     for (std::uint32_t item = 0; item < setting.GetListboxNumbersCount(); ++item) {
@@ -80,10 +99,11 @@ SettingField MakeNumberListField(AnalyzerSettingInterfaceNumberList& setting)
             setting.SetNumber(setting.GetListboxNumber(static_cast<std::uint32_t>(item)));
         return QString();
     };
+    AddRow(form, setting, combo);
     return {combo, write, [&setting, old = setting.GetNumber()] { setting.SetNumber(old); }};
 }
 
-SettingField MakeIntegerField(AnalyzerSettingInterfaceInteger& setting)
+SettingField AddIntegerToForm(QFormLayout& form, AnalyzerSettingInterfaceInteger& setting)
 {
     auto* edit = new QLineEdit(QString::number(setting.GetInteger()));
     const auto write = [&setting, edit] {
@@ -93,20 +113,22 @@ SettingField MakeIntegerField(AnalyzerSettingInterfaceInteger& setting)
         setting.SetInteger(*value);
         return QString();
     };
+    AddRow(form, setting, edit);
     return {edit, write, [&setting, old = setting.GetInteger()] { setting.SetInteger(old); }};
 }
 
-SettingField MakeTextField(AnalyzerSettingInterfaceText& setting)
+SettingField AddTextToForm(QFormLayout& form, AnalyzerSettingInterfaceText& setting)
 {
     auto* edit = new QLineEdit(QString::fromLatin1(setting.GetText()));
     const auto write = [&setting, edit] {
         setting.SetText(edit->text().toLatin1().constData());
         return QString();
     };
+    AddRow(form, setting, edit);
     return {edit, write, [&setting, old = std::string(setting.GetText())] { setting.SetText(old.c_str()); }};
 }
 
-SettingField MakeBoolField(AnalyzerSettingInterfaceBool& setting)
+SettingField AddBoolToForm(QFormLayout& form, AnalyzerSettingInterfaceBool& setting)
 {
     auto* box = new QCheckBox(PlainCaption(QString::fromLatin1(setting.GetCheckBoxText())));
     box->setChecked(setting.GetValue());
@@ -114,5 +136,6 @@ SettingField MakeBoolField(AnalyzerSettingInterfaceBool& setting)
         setting.SetValue(box->isChecked());
         return QString();
     };
+    AddRow(form, setting, box);
     return {box, write, [&setting, old = setting.GetValue()] { setting.SetValue(old); }};
 }

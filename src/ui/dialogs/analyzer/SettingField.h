@@ -12,11 +12,11 @@ class AnalyzerSettingInterfaceChannel;
 class AnalyzerSettingInterfaceInteger;
 class AnalyzerSettingInterfaceNumberList;
 class AnalyzerSettingInterfaceText;
+class QFormLayout;
 class QWidget;
 
 // The control for one of an analyzer's settings. The setting must outlive every call.
 struct SettingField {
-    // Still without a parent.
     QWidget* mWidget = nullptr;
     // Writes the control's value into the setting, or else says what is wrong with it.
     std::function<QString()> mWrite;
@@ -31,9 +31,10 @@ struct ChannelChoice {
     QString mUsers;
 };
 
-SettingField MakeChannelField(AnalyzerSettingInterfaceChannel& setting, const std::vector<ChannelChoice>& choices,
-                              const Channel& selected);
-SettingField MakeNumberListField(AnalyzerSettingInterfaceNumberList& setting);
-SettingField MakeIntegerField(AnalyzerSettingInterfaceInteger& setting);
-SettingField MakeTextField(AnalyzerSettingInterfaceText& setting);
-SettingField MakeBoolField(AnalyzerSettingInterfaceBool& setting);
+// Each appends a row with the setting's title and its control. The form must already belong to a widget.
+SettingField AddChannelToForm(QFormLayout& form, AnalyzerSettingInterfaceChannel& setting,
+                              const std::vector<ChannelChoice>& choices, const Channel& selected);
+SettingField AddNumberListToForm(QFormLayout& form, AnalyzerSettingInterfaceNumberList& setting);
+SettingField AddIntegerToForm(QFormLayout& form, AnalyzerSettingInterfaceInteger& setting);
+SettingField AddTextToForm(QFormLayout& form, AnalyzerSettingInterfaceText& setting);
+SettingField AddBoolToForm(QFormLayout& form, AnalyzerSettingInterfaceBool& setting);

@@ -30,9 +30,9 @@ NeedHigherSampleRateDialog::NeedHigherSampleRateDialog(QWidget* parent, const st
     auto* actionButton = new QPushButton(rateIsOffered ? "Increase Sample Rate" : "I Understand", this);
     auto* cancelButton = new QPushButton("Cancel", this);
     connect(actionButton, &QPushButton::clicked, this,
-            [this, rateIsOffered] { Finish(rateIsOffered ? Answer::IncreaseRate : Answer::Ignore); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Finish(Answer::Cancel); });
-    connect(message, &QLabel::linkActivated, this, [this] { Finish(Answer::Ignore); });
+            rateIsOffered ? &NeedHigherSampleRateDialog::okSlot : &NeedHigherSampleRateDialog::ignoreSlot);
+    connect(cancelButton, &QPushButton::clicked, this, &NeedHigherSampleRateDialog::cancelSlot);
+    connect(message, &QLabel::linkActivated, this, &NeedHigherSampleRateDialog::ignoreSlot);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -20,6 +20,9 @@ public:
     Answer GetAnswer() const { return mAnswer; }
 
 private:
+    void okSlot() { Finish(Answer::IncreaseRate); }
+    void cancelSlot() { Finish(Answer::Cancel); }
+    void ignoreSlot() { Finish(Answer::Ignore); }
     void Finish(Answer answer);
 
     Answer mAnswer = Answer::Cancel;

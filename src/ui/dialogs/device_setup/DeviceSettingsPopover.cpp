@@ -47,7 +47,7 @@ QLayout* CreateCaptioned(const QString& text, QWidget* control)
 }
 
 // Input to a dialog is not a press outside the pop-over. False when the pop-over has closed meanwhile.
-[[nodiscard]] bool RunDialog(Popover& popover, QDialog& dialog)
+bool RunDialog(Popover& popover, QDialog& dialog)
 {
     const QPointer<Popover> alive(&popover);
     popover.RemoveApplicationEventFilter();
@@ -225,10 +225,11 @@ void DeviceSettingsPopover::VoltageOptionChanged(int index)
         return;
 
     const DeviceId id = mDevice->GetDeviceId();
-    WaitDialog dialog(parentWidget()->window(), mDataFacade, id, index == kHighVoltageOption);
-    // The reloaded FPGA has forgotten the LED.
-    if (RunDialog(*this, dialog))
-        mDataFacade->UpdateLed(id);
+    const std::shared_ptr<DataFacade> facade = mDataFacade;
+    WaitDialog dialog(parentWidget()->window(), facade, id, index == kHighVoltageOption);
+    RunDialog(*this, dialog);
+    // The reloaded FPGA has forgotten the LED, also when the pop-over has gone meanwhile.
+    facade->UpdateLed(id);
 }
 
 void DeviceSettingsPopover::ColorChanged(int red, int green, int blue)
