@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
