@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr auto Require = InvalidStoreError::ThrowUnless;
+void Require(bool condition, const char* problem)
+{
+    InvalidStoreError::ThrowUnless(condition, problem);
+}
 
 // The views keep positions as signed 64-bit numbers with 8 fractional bits.
 constexpr std::uint64_t kSampleLimit = std::uint64_t{1} << 55;

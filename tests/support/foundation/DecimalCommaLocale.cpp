@@ -1,8 +1,7 @@
 #include "support/foundation/DecimalCommaLocale.h"
 
-#include <QProcess>
-
 #include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -21,7 +20,10 @@ DecimalCommaLocale::DecimalCommaLocale()
     std::ofstream(source.toStdString()) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\n"
                                            "END LC_NUMERIC\n";
     std::ofstream(charmap.toStdString()) << "CHARMAP\n<U0000>..<U007F> \\x00\nEND CHARMAP\n";
-    QProcess::execute("localedef", {"--force", "--quiet", "-f", charmap, "-i", source, mFolder.filePath("comma")});
+    // Not through QProcess: after its way of forking, the thread sanitizer lets the parent start no thread.
+    // The status is of no use, since the missing categories count as errors.
+    const QString command = "cd '" + mFolder.path() + "' && localedef --force --quiet -f ./charmap -i ./source ./comma";
+    [[maybe_unused]] const int status = std::system(qUtf8Printable(command));
 
     mPrevious = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     qputenv("LOCPATH", mFolder.path().toLocal8Bit());
