@@ -33,12 +33,17 @@ struct Scene {
         mRecord->SetSamples(0, 0, kSamples, mCore.Ch(0), false);
     }
 
+    void MeasureToTheEnd()
+    {
+        while (IsAnyPending(mRecord->ComputeMeasurements())) {}
+    }
+
     // Measures as if for the first time.
     double FirstPassSeconds()
     {
         const auto measure = [this] {
             mCore.mApi.ActiveSession()->mRangeMeters.clear();
-            benchmark::DoNotOptimize(mRecord->ComputeMeasurements());
+            MeasureToTheEnd();
         };
         return BestSeconds(measure, kRuns);
     }
@@ -66,6 +71,12 @@ VORSK_BENCHMARK(OnePass)
     const double measuring = scene.FirstPassSeconds();
     ReportFigure("all kinds over 10^7 edges", measuring * 1000, "ms");
     ReportAtMost("all kinds against a bare walk", measuring / bare, 2, "x");
+
+    const auto slice = [&] {
+        scene.mCore.mApi.ActiveSession()->mRangeMeters.clear();
+        benchmark::DoNotOptimize(scene.mRecord->ComputeMeasurements());
+    };
+    ReportAtMost("the longest that measuring holds up the window", BestSeconds(slice, kRuns) * 1000, 16, "ms");
 }
 
 VORSK_BENCHMARK(Interaction)
@@ -80,14 +91,14 @@ VORSK_BENCHMARK(Interaction)
     scene.mView.LeftMouseDown(0, false);
     const auto pan = [&] {
         for (int x = 1; x <= kSteps; ++x) {
-            // Without what the meter remembers, any measuring would cost a whole pass.
+            // Without what the meter remembers, any measuring would cost a tenth of a pass.
             scene.mCore.mApi.ActiveSession()->mRangeMeters.clear();
             scene.mView.MouseMove(x);
         }
     };
     ReportAtMost("a step of a pan against one pass", BestSeconds(pan) / kSteps / firstPass * 100, 0.1, "%");
 
-    scene.mRecord->ComputeMeasurements();
+    scene.MeasureToTheEnd();
     const auto dragEnd = [&] {
         for (int x = 1; x <= kSteps; ++x) {
             scene.mRecord->SetSamples(0, 0, kSamples - x * (kSamples / kWidth), scene.mCore.Ch(0), false);

@@ -16,6 +16,8 @@ class ApiInterface;
 
 using MeasurementValues = std::map<MeasurementId, MeasurementValue>;
 
+bool IsAnyPending(const MeasurementValues& values);
+
 // A measured place on one channel, with the choice of what to show about it. The place is either a range of samples
 // or, when the middle sample is valid, one cycle given by three consecutive edges.
 class ChannelMeasurement {
@@ -44,7 +46,8 @@ public:
     std::vector<MeasurementId> GetInstantaneousIds() const { return mInstantaneousIds; }
 
     // The value of each enabled kind, in the active capture. Ends outside the samples are taken at the nearest sample;
-    // a channel that the capture lacks gives values without results.
+    // a channel that the capture lacks gives values without results. A call takes only a few milliseconds: where
+    // that is too little for the range, the values that need its edges are pending, and the next call goes on.
     MeasurementValues ComputeMeasurements() const;
 
     std::string GetName() const { return mName; }

@@ -10,8 +10,14 @@
 
 namespace {
 
+struct Outcome {
+    MeasurementResults mResults;
+    // What depends on the edges of the range is still missing.
+    bool mIsPending = false;
+};
+
 // The edges are only looked at for the kinds that need them.
-MeasurementResults Measure(const ChannelMeasurement& record, RangeMeter& meter, double sampleRate)
+Outcome Measure(const ChannelMeasurement& record, RangeMeter& meter, double sampleRate)
 {
     const std::uint64_t left = meter.Clamp(std::min(record.GetLeftSample(), record.GetRightSample()));
     const std::uint64_t right = meter.Clamp(std::max(record.GetLeftSample(), record.GetRightSample()));
@@ -23,36 +29,44 @@ MeasurementResults Measure(const ChannelMeasurement& record, RangeMeter& meter, 
     const bool wantsStatistics = std::ranges::any_of(kMeasurementKinds, [&](const MeasurementKind& kind) {
         return kind.mIsStatistic && record.IsMeasurementEnabled(kind.mId);
     });
-    EdgeSummary edges;
-    if (wantsStatistics || (wantsDutyCycle && !isCycle))
-        edges = meter.Summarize(left, right);
+    const bool wantsEdges = wantsStatistics || (wantsDutyCycle && !isCycle);
+    const std::optional<EdgeSummary> edges = wantsEdges ? meter.Summarize(left, right) : EdgeSummary();
+    if (!edges)
+        return {std::move(results), true};
 
     if (wantsDutyCycle) {
         const int level = meter.GetLevel(left);
         const std::uint64_t highInCycle = level == 1 ? middle - left : right - middle;
-        const std::uint64_t high = isCycle ? highInCycle : CountHighSamples(left, right, level, edges);
+        const std::uint64_t high = isCycle ? highInCycle : CountHighSamples(left, right, level, *edges);
         results.merge(CalculateDutyCycle(high, right - left));
     }
-    results.merge(CalculateRangeStatistics(edges, sampleRate));
-    return results;
+    results.merge(CalculateRangeStatistics(*edges, sampleRate));
+    return {std::move(results)};
 }
 
 } // namespace
 
 MeasurementValues ChannelMeasurement::ComputeMeasurements() const
 {
-    MeasurementResults results;
+    Outcome outcome;
     if (RangeMeter* meter = mApiInterface ? mApiInterface->GetRangeMeter(mChannel) : nullptr)
-        results = Measure(*this, *meter, mApiInterface->GetSampleRate());
+        outcome = Measure(*this, *meter, mApiInterface->GetSampleRate());
 
     MeasurementValues values;
     for (const MeasurementKind& kind : kMeasurementKinds) {
         if (!IsMeasurementEnabled(kind.mId))
             continue;
         MeasurementValue value(kind.mUnit, GetMeasurementName(kind.mId));
-        if (const auto result = results.find(kind.mId); result != results.end())
+        if (const auto result = outcome.mResults.find(kind.mId); result != outcome.mResults.end())
             value.SetResult(result->second);
+        else if (outcome.mIsPending)
+            value.SetPending();
         values.emplace(kind.mId, std::move(value));
     }
     return values;
+}
+
+bool IsAnyPending(const MeasurementValues& values)
+{
+    return std::ranges::any_of(values, [](const auto& entry) { return entry.second.IsPending(); });
 }

@@ -4,6 +4,6 @@
 
 std::string MeasurementValue::GetText(bool valueOnly) const
 {
-    const std::string value = mResult ? GetFormattedNumber(*mResult, mUnit, true, 3) : "###";
+    const std::string value = mResult ? GetFormattedNumber(*mResult, mUnit, true, 3) : mIsPending ? "..." : "###";
     return valueOnly ? value : mName + ": " + value;
 }

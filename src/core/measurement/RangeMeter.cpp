@@ -5,13 +5,12 @@
 #include <utility>
 
 namespace {
-constexpr std::uint64_t kBlockCount = 1024;
 constexpr std::size_t kBatchSize = 1024;
 } // namespace
 
-RangeMeter::RangeMeter(BitCollection::transition_iterator position)
+RangeMeter::RangeMeter(BitCollection::transition_iterator position, std::uint64_t stretchEdges)
     : mPosition(std::move(position)), mBeginning(mPosition.GetBeginningSample()), mEnding(mPosition.GetEndingSample()),
-      mBlockLength((mEnding - mBeginning) / kBlockCount + 1)
+      mStretchEdges(stretchEdges)
 {
 }
 
@@ -31,20 +30,24 @@ int RangeMeter::GetLevel(std::uint64_t sample)
     return mPosition.mBit;
 }
 
-EdgeSummary RangeMeter::Summarize(std::uint64_t first, std::uint64_t last)
+std::optional<EdgeSummary> RangeMeter::Summarize(std::uint64_t first, std::uint64_t last)
 {
     EdgeSummary summary;
-    for (std::uint64_t after = first > mBeginning ? first - 1 : first; after < last;) {
-        const std::uint64_t block = after / mBlockLength;
-        const std::uint64_t end = std::min(last, (block + 1) * mBlockLength);
-        if (end - after == mBlockLength) {
-            const auto [entry, isNew] = mBlocks.try_emplace(block);
-            if (isNew)
-                entry->second = Walk(after, end);
-            summary.Append(entry->second);
-        } else {
-            summary.Append(Walk(after, end));
+    int newStretches = 0;
+    std::uint64_t after = first > mBeginning ? first - 1 : first;
+    for (auto next = mStretches.upper_bound(after); after < last; ++next) {
+        if (next == mStretches.end() || next->second.mAfter > after) {
+            if (++newStretches > kNewStretchesPerCall)
+                return std::nullopt;
+            // It goes on past `last`, or every step of a drag would leave a tiny stretch behind.
+            const std::uint64_t limit = next == mStretches.end() ? mEnding : next->second.mAfter;
+            const EdgeSummary edges = Walk(after, limit);
+            const std::uint64_t end = edges.mEdgeCount == mStretchEdges ? edges.mLastEdge : limit;
+            next = mStretches.emplace_hint(next, end, Stretch{after, edges});
         }
+        const auto& [end, stretch] = *next;
+        const bool isWhole = stretch.mAfter == after && end <= last;
+        summary.Append(isWhole ? stretch.mEdges : Walk(after, std::min(end, last)));
         after = end;
     }
     return summary;
@@ -62,7 +65,8 @@ EdgeSummary RangeMeter::Walk(std::uint64_t after, std::uint64_t last)
     std::array<std::uint64_t, kBatchSize> edges;
     for (std::size_t count = kBatchSize; count == kBatchSize;) {
         const int levelAfterFirstEdge = 1 - position.mBit;
-        for (count = 0; count < kBatchSize && position.GetRunEndSample() <= lastPossibleEdge; ++position)
+        const std::uint64_t room = std::min<std::uint64_t>(kBatchSize, mStretchEdges - summary.mEdgeCount);
+        for (count = 0; count < room && position.GetRunEndSample() <= lastPossibleEdge; ++position)
             edges[count++] = position.GetRunEndSample();
         summary.Append(SummarizeEdges(std::span(edges).first(count), levelAfterFirstEdge));
     }

@@ -1,5 +1,6 @@
 #include "support/app/AnnotationTest.h"
 
+#include "core/measurement/RangeMeter.h"
 #include "ui/annotations/overlays/MeasurementDecoration.h"
 #include "ui/annotations/readout/ChannelMeasurementWidget.h"
 #include "ui/waveform/graph/DigitalGraph.h"
@@ -51,6 +52,23 @@ protected:
         ClickAt(At(to));
     }
 };
+
+TEST_F(MeasuringTest, ALongRangeIsMeasuredWhileTheWindowStaysAlive)
+{
+    // More than the entry and the overlay walk in one call each.
+    constexpr std::int64_t kEdges = 3 * RangeMeter::kNewStretchesPerCall * RangeMeter::kStretchEdges;
+    mSession = OpenTab({.mSampleCount = kEdges + 2, .mSignals = {PeriodicSignal(1, 1, kEdges)}});
+    SetView(kEdges / 500, 0);
+    const auto record = mSession->AddMeasurement(&Api());
+    record->SetSamples(1, 0, kEdges + 1, mSession->GetChannels().front(), false);
+    record->SetExpanded(true);
+
+    Stack().AddMeasurementAnnotation(record);
+    const auto* readOut = Display().findChild<MeasurementDecoration*>()->findChild<ChannelMeasurementWidget*>();
+    EXPECT_THAT(readOut->GetShownTexts(), ElementsAre("3.146 s", "0.3179 Hz", "..."));
+    EXPECT_TRUE(RunUntil([&] { return readOut->GetShownTexts().contains("50 %"); }));
+    EXPECT_THAT(Texts(Entry(0)), Contains("Duty Cycle: 50 %"));
+}
 
 TEST_F(MeasuringTest, TheCycleUnderTheMouseFollowsTheMouseAndTheView)
 {

@@ -126,7 +126,7 @@ TEST_F(MeasurementTest, FollowsTheActiveCaptureAndHasNoResultsWithoutSamples)
     }
 }
 
-// Ranges begin and end anywhere in the blocks, and later ones meet the blocks that earlier ones left behind.
+// Ranges begin and end anywhere in the stretches, and later ones meet the stretches that earlier ones left behind.
 TEST(RangeMeterTest, AgreesWithCountingEdgeByEdge)
 {
     constexpr std::uint64_t kSamples = 30'000;
@@ -134,7 +134,7 @@ TEST(RangeMeterTest, AgreesWithCountingEdgeByEdge)
     for (const std::uint32_t multiplier : {1u, 3u}) {
         const auto channel = MakeBitCollection(RandomSignal(7, 1, 70, kSamples), kSamples, kBeginning, multiplier);
         const Signal signal = ReadSignal(*channel);
-        RangeMeter meter(channel->FindNearest(0));
+        RangeMeter meter(channel->FindNearest(0), 5);
 
         std::mt19937_64 random(multiplier);
         for (int round = 0; round < 200; ++round) {
@@ -154,15 +154,18 @@ TEST(RangeMeterTest, AgreesWithCountingEdgeByEdge)
                 }
                 expected.mLastEdge = edge;
             }
-            ASSERT_TRUE(meter.Summarize(first, last) == expected) << first << " to " << last << " x" << multiplier;
+            std::optional<EdgeSummary> summary;
+            for (std::uint64_t calls = 0; !summary && calls <= expected.mEdgeCount; ++calls)
+                summary = meter.Summarize(first, last);
+            ASSERT_TRUE(summary == expected) << first << " to " << last << " x" << multiplier;
         }
     }
 }
 
-TEST(RangeMeterTest, CountsABurstThatLiesWithinOneBlock)
+TEST(RangeMeterTest, CountsABurstOfSeveralBatches)
 {
     RangeMeter meter(MakeBitCollection(PeriodicSignal(10, 3, 2049), 1'000'000'000)->FindNearest(0));
-    const EdgeSummary edges = meter.Summarize(0, 1'000'000'000);
+    const EdgeSummary edges = meter.Summarize(0, 1'000'000'000).value();
     EXPECT_EQ(edges.mEdgeCount, 2049u);
     EXPECT_EQ(edges.mPulses[0], (PulseWidths{1024, 3 * 1024, 3, 3}));
     EXPECT_EQ(edges.mPulses[1], edges.mPulses[0]);

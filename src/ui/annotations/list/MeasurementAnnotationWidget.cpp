@@ -17,6 +17,7 @@ MeasurementAnnotationWidget::MeasurementAnnotationWidget(const std::shared_ptr<C
 {
     for (const MeasurementKind& kind : kMeasurementKinds)
         mRows[kind.mId] = AddDetailLine(kLineHeight);
+    connect(&mPendingTimer, &QTimer::timeout, this, &MeasurementAnnotationWidget::ContinueMeasuring);
     UpdateActiveWidgetText(*measurement);
     SetExpanded(measurement->IsExpanded());
 }
@@ -104,4 +105,20 @@ void MeasurementAnnotationWidget::UpdateActiveWidgetText(const ChannelMeasuremen
             row->setText(QString::fromStdString(value->second.GetText(false)));
         row->setVisible(value != values.end());
     }
+    if (IsAnyPending(values))
+        mPendingTimer.start(0);
+    else
+        mPendingTimer.stop();
+}
+
+void MeasurementAnnotationWidget::ContinueMeasuring()
+{
+    mPendingTimer.stop();
+    const auto measurement = mMeasurement.lock();
+    // A retired entry's capture is no longer the active one.
+    if (!measurement || isHidden())
+        return;
+    UpdateActiveWidgetText(*measurement);
+    if (!mPendingTimer.isActive())
+        emit UpdateDecoration();
 }

@@ -3,6 +3,8 @@
 #include "core/annotations/ChannelMeasurement.h"
 #include "ui/annotations/list/AnnotationWidget.h"
 
+#include <QTimer>
+
 #include <map>
 #include <memory>
 
@@ -20,7 +22,7 @@ public:
                                const Channel& channel, bool middleSampleValid);
 
 signals:
-    // The range or the choice of kinds has changed.
+    // The range or the choice of kinds has changed, or the values of a long range have arrived.
     void UpdateDecoration();
 
 private:
@@ -32,7 +34,10 @@ private:
 
     void PropertyValueClickedSlot(MeasurementId id);
     void UpdateActiveWidgetText(const ChannelMeasurement& measurement);
+    void ContinueMeasuring();
 
     std::weak_ptr<ChannelMeasurement> mMeasurement;
     std::map<MeasurementId, VorskStylableLabel*> mRows;
+    // Runs while values are pending. A long range is measured in slices, between which the window stays alive.
+    QTimer mPendingTimer;
 };
