@@ -59,7 +59,9 @@ void ViewState::ZoomOut(int x, double amount)
     mLastX = x;
     if (ShowsMoreThanCapture())
         return;
-    const FixedPoint target = ZoomedOut(mZoomAnimating ? mZoomTarget : mView.mZoom, amount);
+    const FixedPoint zoom = mZoomAnimating ? mZoomTarget : mView.mZoom;
+    // At the deepest zooms a touchpad's small steps would be truncated to nothing.
+    const FixedPoint target = std::max(ZoomedOut(zoom, amount), zoom + kSmallestZoom);
     ZoomTowards(std::min(target, MaximumZoom(GetCaptureRange(), GetGraphWidth())));
 }
 
@@ -68,8 +70,7 @@ void ViewState::ZoomTo(int x, FixedPoint zoom)
     if (!mSession || mJumpAnimating || mZoomAnimating)
         return;
     mLastX = x;
-    if (!ShowsMoreThanCapture())
-        ZoomTowards(std::min(zoom, MaximumZoom(GetCaptureRange(), GetGraphWidth())));
+    ZoomTowards(std::min(zoom, MaximumZoom(GetCaptureRange(), GetGraphWidth())));
 }
 
 bool ViewState::ShowsMoreThanCapture() const

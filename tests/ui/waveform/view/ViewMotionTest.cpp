@@ -75,6 +75,10 @@ TEST_F(ViewMotionTest, ZoomStopsAtFiveSamplesAndAtTheWholeCapture)
     mView.ZoomIn(0, 1);
     EXPECT_FALSE(mView.IsAnimating());
 
+    mView.ZoomOut(0, 0.125);
+    FinishAnimations(mView);
+    EXPECT_EQ(Zoom(), 3 / 256.0) << "a touchpad's step";
+
     mView.ZoomTo(0, FixedPoint(600));
     FinishAnimations(mView);
     EXPECT_EQ(Zoom(), 600);
