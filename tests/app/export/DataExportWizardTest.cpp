@@ -1,5 +1,6 @@
 #include "ui/analysis/data_export/DataExportWizard.h"
 
+#include "core/annotations/TimingMarkerAnnotation.h"
 #include "core/session/ServerSession.h"
 #include "support/app/WindowTest.h"
 #include "support/platform/ScratchFolder.h"
@@ -93,6 +94,15 @@ TEST_F(DataExportWizardTest, OptionsFromAnotherCaptureAreMadeToFit)
     Open(stored);
     EXPECT_EQ(Find<QLineEdit>("Ending Time [s]").text(), "0.5");
     EXPECT_TRUE(CanExport());
+
+    mSession->AddTimingMarkerPair()->SetT1(5);
+    const auto pair = mSession->AddTimingMarkerPair();
+    pair->SetT1(100);
+    pair->SetT2(2'000);
+    Open(stored);
+    Choose("Samples", "Between the timing markers");
+    EXPECT_EQ(Stored().mStartingSampleInclusive, 100u);
+    EXPECT_EQ(Stored().mEndingSampleInclusive, 2'000u);
 
     mSession->SetMetaDataPanelSettings({.mT1Active = true, .mT2Active = true, .mT1Sample = 900'000, .mT2Sample = 40});
     Open(stored);

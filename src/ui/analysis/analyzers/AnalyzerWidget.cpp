@@ -1,8 +1,8 @@
 #include "ui/analysis/analyzers/AnalyzerWidget.h"
 
 #include "core/ApiInterface.h"
-#include "core/annotations/TimingMarkerAnnotation.h"
 #include "core/session/Session.h"
+#include "core/session/TimingMarkers.h"
 #include "foundation/settings/Settings.h"
 #include "ui/analysis/analyzers/AnalyzerWidgetTopBar.h"
 #include "ui/waveform/label/ChannelStore.h"
@@ -13,23 +13,11 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int kPollMilliseconds = 66;
-
-// The session's own T1 comes only from older files. The marker that a user can place is that of a pair.
-std::uint64_t FindMarkerT1(const Session& session)
-{
-    const MetaDataPanelSettings panel = session.GetMetaDataPanelSettings();
-    for (const auto& [pair, number] : session.GetTimingMarkers()) {
-        if (!panel.mT1Active && pair->IsT1Placed())
-            return static_cast<std::uint64_t>(std::max<std::int64_t>(0, pair->GetT1()));
-    }
-    return panel.mT1Sample;
-}
 
 } // namespace
 

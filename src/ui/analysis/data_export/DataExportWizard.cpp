@@ -1,6 +1,7 @@
 #include "ui/analysis/data_export/DataExportWizard.h"
 
 #include "core/session/Session.h"
+#include "core/session/TimingMarkers.h"
 #include "foundation/NumberText.h"
 #include "foundation/settings/Settings.h"
 #include "ui/analysis/data_export/ExportChoice.h"
@@ -93,8 +94,7 @@ DataExportSettings DataExportWizard::ReadOpeningSettings()
     if (!std::ranges::all_of(settings.mChannelsToExport, isExportable))
         settings.mChannelsToExport = mExportableChannels;
 
-    const MetaDataPanelSettings markers = mSession->GetMetaDataPanelSettings();
-    if (!markers.mT1Active || !markers.mT2Active) {
+    if (!FindMarkerSpan(*mSession)) {
         mRange->RemoveItem(static_cast<int>(ExportRange::BetweenTimingMarkers));
         if (settings.mSamplesRageType == ExportRange::BetweenTimingMarkers)
             settings.mSamplesRageType = ExportRange::AllTime;
@@ -116,10 +116,10 @@ void DataExportWizard::DeriveRange(DataExportSettings& settings) const
         settings.mEndingSampleInclusive = mTimeline.ToSample(settings.mEndingTime);
         return;
     }
-    const MetaDataPanelSettings markers = mSession->GetMetaDataPanelSettings();
-    mTimeline.SetRange(settings, settings.mSamplesRageType == ExportRange::AllTime
-                                     ? mTimeline.GetWholeSpan()
-                                     : mTimeline.Clamp(markers.mT1Sample, markers.mT2Sample));
+    const auto markers = FindMarkerSpan(*mSession);
+    mTimeline.SetRange(settings, markers && settings.mSamplesRageType == ExportRange::BetweenTimingMarkers
+                                     ? mTimeline.Clamp(markers->first, markers->second)
+                                     : mTimeline.GetWholeSpan());
 }
 
 std::vector<Channel> DataExportWizard::GetCheckedChannels() const
