@@ -38,7 +38,7 @@ ChannelSettingsMap MendRowSettings(const std::vector<ChannelRow>& rows, ChannelS
     for (const ChannelRow& row : rows) {
         ChannelSettings& settings = all.at(row.mChannel);
         settings.mMinimized = settings.mMinimized && anyShown;
-        store.SetChannelSettings(row.mChannel, settings);
+        store.StoreChannelSettings(row.mChannel, settings);
     }
     return all;
 }

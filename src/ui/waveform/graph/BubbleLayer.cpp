@@ -14,7 +14,7 @@ constexpr int kBubbleY = -3;
 
 } // namespace
 
-void BubbleLayer::Refresh(ApiInterface& api, const ViewState& view, const Channel& channel, int width)
+void BubbleLayer::RefreshBubbles(ApiInterface& api, const ViewState& view, const Channel& channel, int width)
 {
     mBubbles.clear();
     for (const auto& [analyzer, name] : api.GetAnalyzers()) {

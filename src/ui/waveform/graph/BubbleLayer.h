@@ -14,7 +14,7 @@ class ViewState;
 // The decoded frames that the analyzers show along the top of one row.
 class BubbleLayer {
 public:
-    void Refresh(ApiInterface& api, const ViewState& view, const Channel& channel, int width);
+    void RefreshBubbles(ApiInterface& api, const ViewState& view, const Channel& channel, int width);
     void Paint(QPainter& painter);
 
     // The topmost bubble at that point of the row, or null.

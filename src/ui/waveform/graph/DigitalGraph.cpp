@@ -141,8 +141,8 @@ void DigitalGraph::RefreshDisplayData()
 {
     mDisplayDataStale = false;
     mTrace->Refresh(*mApi, *mViewState, mChannel, width());
-    mMarkers->Refresh(*mApi, *mViewState, mChannel);
-    mBubbles->Refresh(*mApi, *mViewState, mChannel, width());
+    mMarkers->RefreshMarkers(*mApi, *mViewState, mChannel);
+    mBubbles->RefreshBubbles(*mApi, *mViewState, mChannel, width());
 }
 
 // Stretching the slices anew would be the dearest part of most frames.

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-void MarkerLayer::Refresh(ApiInterface& api, const ViewState& view, const Channel& channel)
+void MarkerLayer::RefreshMarkers(ApiInterface& api, const ViewState& view, const Channel& channel)
 {
     mMarkers.clear();
     std::int64_t firstSample = 0;

@@ -13,7 +13,7 @@ class ViewState;
 // The symbols that the analyzers put on one row.
 class MarkerLayer {
 public:
-    void Refresh(ApiInterface& api, const ViewState& view, const Channel& channel);
+    void RefreshMarkers(ApiInterface& api, const ViewState& view, const Channel& channel);
     void Paint(QPainter& painter, int rowHeight) const;
 
 private:

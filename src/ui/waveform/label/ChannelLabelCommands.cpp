@@ -74,7 +74,7 @@ void ChannelLabel::showAllSlot()
 {
     for (auto& [channel, settings] : mStore.GetChannelSettings()) {
         if (std::exchange(settings.mMinimized, false))
-            mStore.SetChannelSettings(channel, settings);
+            mStore.StoreChannelSettings(channel, settings);
     }
     SaveAndReport();
 }
@@ -89,7 +89,7 @@ void ChannelLabel::resetEverythingSlot()
         settings.mDisplayIndex = displayIndex++;
         settings.mLabel = "Channel " + std::to_string(channel.mChannelIndex);
         settings.mMinimized = false;
-        mStore.SetChannelSettings(channel, settings);
+        mStore.StoreChannelSettings(channel, settings);
     }
     mStore.SetHideFinders(false);
     mStore.SetMinimizeChannelLabels(false);
@@ -115,8 +115,8 @@ void ChannelLabel::SwapPlacesWith(const std::optional<Channel>& partner)
     }
     ChannelSettingsMap all = mStore.GetChannelSettings();
     std::swap(all[*partner].mDisplayIndex, all[mChannel].mDisplayIndex);
-    mStore.SetChannelSettings(*partner, all[*partner]);
-    mStore.SetChannelSettings(mChannel, all[mChannel]);
+    mStore.StoreChannelSettings(*partner, all[*partner]);
+    mStore.StoreChannelSettings(mChannel, all[mChannel]);
     SaveAndReport();
 }
 
@@ -135,7 +135,7 @@ void ChannelLabel::EditOwnSettings(const std::function<void(ChannelSettings&)>& 
 {
     ChannelSettings settings = GetOwnSettings();
     edit(settings);
-    mStore.SetChannelSettings(mChannel, settings);
+    mStore.StoreChannelSettings(mChannel, settings);
 }
 
 void ChannelLabel::SaveAndReport()

@@ -15,7 +15,7 @@ ChannelSettingsMap ChannelStore::GetChannelSettings() const
     return mSession ? mSession->GetChannelSettings() : Settings::GetInstance().GetCaptureChannelSettings();
 }
 
-void ChannelStore::SetChannelSettings(const Channel& channel, const ChannelSettings& settings)
+void ChannelStore::StoreChannelSettings(const Channel& channel, const ChannelSettings& settings)
 {
     if (mSession) {
         mSession->SetChannelSettings(channel, settings);

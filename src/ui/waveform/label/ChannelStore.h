@@ -23,7 +23,7 @@ public:
 
     // May also hold channels without a row, and lack some that have one.
     ChannelSettingsMap GetChannelSettings() const;
-    void SetChannelSettings(const Channel& channel, const ChannelSettings& settings);
+    void StoreChannelSettings(const Channel& channel, const ChannelSettings& settings);
 
     // The stored object itself.
     std::shared_ptr<TriggerSettings> GetTriggerSettings() const;

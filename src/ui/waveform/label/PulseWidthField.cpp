@@ -51,7 +51,7 @@ PulseWidthField::PulseWidthField(const QString& caption)
     connect(mUnit, &VorskComboBox::activated, this, &PulseWidthField::ReportWidth);
 }
 
-void PulseWidthField::ShowWidth(double seconds)
+void PulseWidthField::UpdateTextFromValue(double seconds)
 {
     const PulseWidthText shown = FormatPulseWidth(seconds);
     const QSignalBlocker silence(mNumber);

@@ -13,7 +13,7 @@ public:
     explicit PulseWidthField(const QString& caption);
 
     // Reports nothing back, so that what is stored keeps the digits that are not shown.
-    void ShowWidth(double seconds);
+    void UpdateTextFromValue(double seconds);
 
 signals:
     // The user changed the number or the unit, and the text is a number.

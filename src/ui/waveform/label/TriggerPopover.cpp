@@ -48,7 +48,7 @@ TriggerPopover::TriggerPopover(QWidget* anchor, PinSide pinSide, PinPosition pin
         OfferEdges(*choices);
     else
         OfferConditions(*choices);
-    connect(choices, &SegmentedControl::currentIndexChanged, this, &TriggerPopover::TriggerChangedSignal);
+    connect(choices, &SegmentedControl::currentIndexChanged, this, &TriggerPopover::triggerOptionChangedSlot);
 
     setMinimumWidth(154);
     adjustSize();
@@ -76,7 +76,6 @@ void TriggerPopover::OfferEdges(SegmentedControl& choices)
     if (triggers)
         choices.setCurrentIndex(static_cast<int>(mTriggerSettings->mTriggerType));
     mPulseWidthArea->setVisible(triggers && IsPulse(mTriggerSettings->mTriggerType));
-    connect(&choices, &SegmentedControl::currentIndexChanged, this, &TriggerPopover::ChooseEdge);
 }
 
 void TriggerPopover::OfferConditions(SegmentedControl& choices)
@@ -86,7 +85,6 @@ void TriggerPopover::OfferConditions(SegmentedControl& choices)
         choices.setCurrentIndex(High);
     else
         choices.setCurrentIndex(mTriggerSettings->GetRequiredLowChannels().contains(mChannel) ? Low : DontCare);
-    connect(&choices, &SegmentedControl::currentIndexChanged, this, &TriggerPopover::ChooseCondition);
 }
 
 void TriggerPopover::CreatePulseWidthArea()
@@ -110,8 +108,17 @@ void TriggerPopover::CreatePulseWidthArea()
 
 void TriggerPopover::ShowPulseWidths()
 {
-    mMinimumField->ShowWidth(mTriggerSettings->GetMinimumPulseWidth());
-    mMaximumField->ShowWidth(mTriggerSettings->GetMaximumPulseWidth());
+    mMinimumField->UpdateTextFromValue(mTriggerSettings->GetMinimumPulseWidth());
+    mMaximumField->UpdateTextFromValue(mTriggerSettings->GetMaximumPulseWidth());
+}
+
+void TriggerPopover::triggerOptionChangedSlot(int index)
+{
+    if (mPulseWidthArea)
+        ChooseEdge(index);
+    else
+        ChooseCondition(index);
+    emit TriggerChangedSignal();
 }
 
 void TriggerPopover::ChooseEdge(int index)

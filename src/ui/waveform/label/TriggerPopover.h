@@ -32,12 +32,14 @@ private:
     void OfferConditions(SegmentedControl& choices);
     void CreatePulseWidthArea();
     void ShowPulseWidths();
+    void triggerOptionChangedSlot(int index);
     void ChooseEdge(int index);
     void ChooseCondition(int index);
     void OrderPulseWidths();
 
     std::shared_ptr<TriggerSettings> mTriggerSettings;
     Channel mChannel;
+    // These three exist only where edges are offered.
     QWidget* mPulseWidthArea = nullptr;
     PulseWidthField* mMinimumField = nullptr;
     PulseWidthField* mMaximumField = nullptr;

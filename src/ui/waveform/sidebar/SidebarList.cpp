@@ -29,21 +29,21 @@ void SidebarList::SetSession(const std::shared_ptr<Session>& session)
     mOffsets[mSession] = mOffset;
     mSession = session;
     mOffset = mOffsets[mSession];
-    UpdateScrollBar();
+    UpdateScrollBarSizeSlot();
 }
 
 void SidebarList::ScrollToEnd()
 {
     mOffset = GetHiddenHeight();
-    UpdateScrollBar();
+    UpdateScrollBarSizeSlot();
 }
 
 void SidebarList::ScrollTo(QWidget* entry)
 {
-    UpdateScrollBar();
+    UpdateScrollBarSizeSlot();
     mEntryLayout->activate();
     mOffset = std::min(std::max(GetShownOffset(), entry->y() + entry->height() - height()), entry->y());
-    UpdateScrollBar();
+    UpdateScrollBarSizeSlot();
 }
 
 // Having no layout of its own, the list is sent a layout request when its entries' size changes, but only while it
@@ -51,13 +51,13 @@ void SidebarList::ScrollTo(QWidget* entry)
 bool SidebarList::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
-        UpdateScrollBar();
+        UpdateScrollBarSizeSlot();
     return QWidget::event(event);
 }
 
 void SidebarList::resizeEvent(QResizeEvent*)
 {
-    UpdateScrollBar();
+    UpdateScrollBarSizeSlot();
 }
 
 void SidebarList::wheelEvent(QWheelEvent* event)
@@ -82,7 +82,7 @@ int SidebarList::GetShownOffset() const
     return std::min(mOffset, GetHiddenHeight());
 }
 
-void SidebarList::UpdateScrollBar()
+void SidebarList::UpdateScrollBarSizeSlot()
 {
     const int barWidth = GetHiddenHeight() > 0 ? mScrollBar->width() : 0;
     mContent->setGeometry(0, -GetShownOffset(), width() - barWidth, GetContentHeight());

@@ -36,7 +36,7 @@ private:
     int GetContentHeight() const;
     int GetHiddenHeight() const;
     int GetShownOffset() const;
-    void UpdateScrollBar();
+    void UpdateScrollBarSizeSlot();
     void SetScrollBarLocationSlot(int current, int top, int bottom);
 
     QWidget* mContent;

@@ -40,8 +40,8 @@ TabBar::TabBar(QWidget* parent)
 
     connect(mCaptureTab, &Tab::clickedSignal, this, [this] { TabClickedSlot(kCaptureTabId); });
     connect(mCaptureTab, &CaptureTab::PinClickedSignal, this, &TabBar::PinSignal);
-    connect(mLeftButton, &VorskButton::mouseClicked, this, [this] { ScrollBy(-1); });
-    connect(mRightButton, &VorskButton::mouseClicked, this, [this] { ScrollBy(1); });
+    connect(mLeftButton, &VorskButton::mouseClicked, this, &TabBar::LeftButtonClickedSlot);
+    connect(mRightButton, &VorskButton::mouseClicked, this, &TabBar::RightButtonClickedSlot);
     Relayout();
 }
 
@@ -134,9 +134,15 @@ void TabBar::TabClosedSlot(std::uint32_t tabId)
     emit TabClosedSignal(tabId);
 }
 
-void TabBar::ScrollBy(int tabs)
+void TabBar::LeftButtonClickedSlot()
 {
-    mOnScreen.mFirst += tabs;
+    --mOnScreen.mFirst;
+    Relayout();
+}
+
+void TabBar::RightButtonClickedSlot()
+{
+    ++mOnScreen.mFirst;
     Relayout();
 }
 
@@ -201,6 +207,9 @@ void TabBar::resizeEvent(QResizeEvent*)
 void TabBar::Relayout(Motion motion)
 {
     UpdateTabsOnScreen();
+    UpdateTabVisibility();
+    UpdateTabStates();
+    UpdateTabWidths();
     PlaceTabs(motion);
     PlaceScrollButtons();
     UpdateStacking();
@@ -217,17 +226,34 @@ void TabBar::UpdateTabsOnScreen()
         mDragGrabOffset.reset();
 }
 
-void TabBar::PlaceTabs(Motion motion)
+void TabBar::UpdateTabVisibility()
+{
+    for (int index = 0; index < GetTabCount(); ++index)
+        mTabs[index]->setVisible(mOnScreen.Contains(index));
+
+    const bool anyShown = mOnScreen.mCount > 0;
+    mLeftButton->setVisible(anyShown && mOnScreen.mFirst > 0);
+    mRightButton->setVisible(anyShown && mOnScreen.mFirst + mOnScreen.mCount < GetTabCount());
+}
+
+void TabBar::UpdateTabStates()
 {
     mCaptureTab->SetTabState(mActiveTabId == kCaptureTabId);
+    for (StandardTab* tab : mTabs)
+        tab->SetTabState(tab->GetTabId() == mActiveTabId);
+}
+
+void TabBar::UpdateTabWidths()
+{
+    for (StandardTab* tab : mTabs)
+        tab->SetTabWidth(mStandardTabWidthPx);
+}
+
+void TabBar::PlaceTabs(Motion motion)
+{
     for (int index = 0; index < GetTabCount(); ++index) {
         StandardTab& tab = *mTabs[index];
-        const bool active = tab.GetTabId() == mActiveTabId;
-        tab.SetTabState(active);
-        tab.SetTabWidth(mStandardTabWidthPx);
-        tab.setVisible(mOnScreen.Contains(index));
-
-        if (active && mDragGrabOffset)
+        if (tab.GetTabId() == mActiveTabId && mDragGrabOffset)
             continue;
         if (motion == Motion::Slide)
             tab.SlideTo(GetSlotX(index));
@@ -241,10 +267,6 @@ void TabBar::PlaceScrollButtons()
     const int top = (mCaptureTab->height() - mLeftButton->height()) / 2;
     mLeftButton->move(kScrollButtonMargin, top);
     mRightButton->move(width() - mRightButton->width() - kScrollButtonMargin, top);
-
-    const bool anyShown = mOnScreen.mCount > 0;
-    mLeftButton->setVisible(anyShown && mOnScreen.mFirst > 0);
-    mRightButton->setVisible(anyShown && mOnScreen.mFirst + mOnScreen.mCount < GetTabCount());
 }
 
 // The active tab lies on top, and of two others the left one. The scroll buttons stay above them all.

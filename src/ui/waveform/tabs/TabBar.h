@@ -61,10 +61,14 @@ private:
     void TabClickedSlot(std::uint32_t tabId);
     void TabTextChangedSlot(const StandardTab& tab);
     void TabClosedSlot(std::uint32_t tabId);
-    void ScrollBy(int tabs);
+    void LeftButtonClickedSlot();
+    void RightButtonClickedSlot();
 
     void Relayout(Motion motion = Motion::Jump);
     void UpdateTabsOnScreen();
+    void UpdateTabVisibility();
+    void UpdateTabStates();
+    void UpdateTabWidths();
     void PlaceTabs(Motion motion);
     void PlaceScrollButtons();
     void UpdateStacking();

@@ -151,12 +151,6 @@ void ViewState::GetVisibleRange(std::int64_t& first, std::int64_t& last) const
     last = PositionAtPixel(mView, GetGraphWidth()).WholePart();
 }
 
-void ViewState::GetGraphBounds(int& left, int& right) const
-{
-    left = mGetGraphLeftX();
-    right = left + mGetGraphWidth();
-}
-
 std::int64_t ViewState::PixelToSample(int x) const
 {
     return PositionAtPixel(mView, x - mGetGraphLeftX()).WholePart();

@@ -60,7 +60,6 @@ public:
     Brelix::FixedPoint GetPan() const { return mView.mPan; }
     void GetVisibleRange(std::int64_t& first, std::int64_t& last) const;
     SampleRange GetCaptureRange() const;
-    void GetGraphBounds(int& left, int& right) const;
 
     // `x` is in the coordinates of the capture view.
     std::int64_t PixelToSample(int x) const;

@@ -90,6 +90,9 @@ TEST_F(ViewMotionTest, ZoomStopsAtFiveSamplesAndAtTheWholeCapture)
     ShowAt(2000, 0);
     mView.ZoomOut(0, 1);
     EXPECT_FALSE(mView.IsAnimating());
+    mView.ZoomTo(0, FixedPoint(1));
+    FinishAnimations(mView);
+    EXPECT_EQ(Zoom(), 1);
 }
 
 TEST_F(ViewMotionTest, PanStepsAddUpWhileOneIsUnderWay)
