@@ -45,8 +45,7 @@ AnnotationsStack::AnnotationsStack(QWidget* parent, const ViewState* viewState, 
 
 void AnnotationsStack::SetSession(std::shared_ptr<Session> session)
 {
-    while (!mEntries.empty())
-        RemoveEntry(mEntries.back());
+    RemoveAnnotations();
     mInstantaneousWidget->ClearMeasurement();
 
     mSession = std::move(session);
@@ -75,11 +74,8 @@ void AnnotationsStack::AddTimingMarkerAnnotation(const std::weak_ptr<TimingMarke
         return;
     const bool isNew = record.expired();
     const auto pair = isNew ? mSession->AddTimingMarkerPair() : record.lock();
-    if (isNew) {
-        const char letter = static_cast<char>('A' + mTimingMarkerCount % kLetterCount);
-        pair->SetT1Name({letter, '1'});
-        pair->SetT2Name({letter, '2'});
-    }
+    if (isNew)
+        NameMarkers(*pair);
     ++mTimingMarkerCount;
 
     using Entry = TimingMarkerAnnotationWidget;
@@ -184,6 +180,12 @@ void AnnotationsStack::RemoveEntry(AnnotationWidget* entry)
     mList->EntryLayout()->removeWidget(entry);
 }
 
+void AnnotationsStack::RemoveAnnotations()
+{
+    while (!mEntries.empty())
+        RemoveEntry(mEntries.back());
+}
+
 void AnnotationsStack::LoadAnnotationsFromSession()
 {
     std::multimap<std::int32_t, std::function<void()>> additions;
@@ -200,6 +202,19 @@ void AnnotationsStack::LoadAnnotationsFromSession()
     mTimingMarkerCount = 0;
     for (const auto& [number, add] : additions)
         add();
+}
+
+void AnnotationsStack::NameMarkers(TimingMarkerAnnotation& pair)
+{
+    const auto name = [this](char digit) {
+        return std::string{static_cast<char>('A' + mTimingMarkerCount % kLetterCount), digit};
+    };
+    const auto hasName = [&](const auto& entry) { return entry.first->GetT1Name() == name('1'); };
+    // The count starts anew from the number of pairs each time the session is shown, and some may have been deleted.
+    for (int tries = 0; tries < kLetterCount && std::ranges::any_of(mSession->GetTimingMarkers(), hasName); ++tries)
+        ++mTimingMarkerCount;
+    pair.SetT1Name(name('1'));
+    pair.SetT2Name(name('2'));
 }
 
 void AnnotationsStack::RelayJump(std::int64_t from, std::int64_t to)

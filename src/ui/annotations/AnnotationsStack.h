@@ -62,7 +62,10 @@ private:
     void AddRangeEntry(AnnotationWidget* entry, bool isNew);
     void AddToList(AnnotationWidget* entry);
     void RemoveEntry(AnnotationWidget* entry);
+    // The entries go; their records stay in the session.
+    void RemoveAnnotations();
     void LoadAnnotationsFromSession();
+    void NameMarkers(TimingMarkerAnnotation& pair);
     void RelayJump(std::int64_t from, std::int64_t to);
 
     const ViewState* mViewState;

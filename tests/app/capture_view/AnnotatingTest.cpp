@@ -169,6 +169,16 @@ TEST_F(AnnotatingTest, AnnotationsComeBackFromAFileInOrderWithTheirNamesAndState
     EXPECT_EQ(mSession->GetBookmarks().size(), 1u);
 }
 
+TEST_F(AnnotatingTest, ANewPairNeverTakesTheLetterOfOneThatExists)
+{
+    Add("Timing Marker Pair");
+    Add("Timing Marker Pair");
+    Entry(0).DeleteRequest();
+    Stack().SetSession(mSession);
+    Add("Timing Marker Pair");
+    EXPECT_THAT(Texts(Entry(1)), IsSupersetOf({"C1", "C2"}));
+}
+
 TEST_F(AnnotatingTest, DamagedRecordsAreAllListedAndDoNoHarm)
 {
     const auto measure = [this](std::int64_t left, std::int64_t right, const Channel& channel) {

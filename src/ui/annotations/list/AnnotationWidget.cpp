@@ -69,7 +69,7 @@ AnnotationWidget::AnnotationWidget(const QString& iconPath, const std::string& n
 
     connect(mNameLabel, &EditableLabel::textChanged, this,
             [this](const QString& text) { TextChanged(text.toStdString()); });
-    connect(mGearButton, &VorskButton::mouseDown, this, &AnnotationWidget::GearPressed);
+    connect(mGearButton, &VorskButton::mouseDown, this, &AnnotationWidget::MenuPopoverSlot);
     connect(mDropDownButton, &VorskButton::mouseDown, this, &AnnotationWidget::DropDownClickedSlot);
 }
 
@@ -104,7 +104,7 @@ void AnnotationWidget::ClosePopoverSlot()
         mMenu->close();
 }
 
-void AnnotationWidget::GearPressed()
+void AnnotationWidget::MenuPopoverSlot()
 {
     MenuPopover* menu = CreateGearMenu();
     AddMenuCommand(*menu, "Delete Annotation", [this] { DeleteRequest(); });

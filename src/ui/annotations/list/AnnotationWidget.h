@@ -53,7 +53,7 @@ protected:
     // Stores the state and arranges the details for it, before the entry takes its new height.
     virtual void ApplyExpandedState() {}
     // Offers to delete the annotation.
-    virtual void GearPressed();
+    virtual void MenuPopoverSlot();
     virtual void DropDownClickedSlot() { SetExpanded(!mExpanded); }
 
     // An empty menu for the gear, which is deleted when it closes.

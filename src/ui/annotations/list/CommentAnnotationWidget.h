@@ -22,7 +22,7 @@ public:
 private:
     void JumpToSample() override;
     void TextChanged(const std::string& name) override;
-    void GearPressed() override { DeleteRequest(); }
+    void MenuPopoverSlot() override { DeleteRequest(); }
     void DropDownClickedSlot() override {}
 
     std::weak_ptr<CommentAnnotation> mComment;

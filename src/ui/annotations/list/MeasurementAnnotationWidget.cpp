@@ -59,7 +59,7 @@ void MeasurementAnnotationWidget::ApplyExpandedState()
         measurement->SetExpanded(IsExpanded());
 }
 
-void MeasurementAnnotationWidget::GearPressed()
+void MeasurementAnnotationWidget::MenuPopoverSlot()
 {
     const auto measurement = mMeasurement.lock();
     if (!measurement)

@@ -30,7 +30,7 @@ private:
     void JumpToSample() override;
     void TextChanged(const std::string& name) override;
     void ApplyExpandedState() override;
-    void GearPressed() override;
+    void MenuPopoverSlot() override;
 
     void PropertyValueClickedSlot(MeasurementId id);
     void UpdateActiveWidgetText(const ChannelMeasurement& measurement);

@@ -66,7 +66,7 @@ void InstantaneousMeasurementManager::Update(std::uint64_t sample, const Channel
     mApi->FindNextRightBitEdge(middle, channel, right, foundRight);
     mMeasurement.SetSamples(static_cast<std::int64_t>(left), static_cast<std::int64_t>(middle),
                             static_cast<std::int64_t>(right), channel, true);
-    ShowMeasurement();
+    ShowWidget();
 }
 
 void InstantaneousMeasurementManager::HideWidget()
@@ -122,10 +122,10 @@ void InstantaneousMeasurementManager::ApplySettings()
 
     mAnyKindChosen = !ids.empty();
     mMeasurement.SetEnabledMeasurements(ids);
-    ShowMeasurement();
+    ShowWidget();
 }
 
-void InstantaneousMeasurementManager::ShowMeasurement()
+void InstantaneousMeasurementManager::ShowWidget()
 {
     if (!mMeasurement.HasChannel())
         return;
@@ -158,5 +158,5 @@ void InstantaneousMeasurementManager::ShowOnAnnotationStack(bool show)
 {
     mReadOut->SetShowLabels(!show);
     emit UpdateAnnotationVisibility(show);
-    ShowMeasurement();
+    ShowWidget();
 }

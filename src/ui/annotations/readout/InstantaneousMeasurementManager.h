@@ -48,7 +48,7 @@ private:
     QAction* AddCheckableAction(const QString& text);
     void AddKindAction(const QString& text, bool InstantaneousSettings::*setting);
     void ApplySettings();
-    void ShowMeasurement();
+    void ShowWidget();
     void SaveAsMeasurementSlot();
     void ShowOnAnnotationStack(bool show);
 
