@@ -35,7 +35,8 @@ struct Scene {
 
     void MeasureToTheEnd()
     {
-        while (IsAnyPending(mRecord->ComputeMeasurements())) {}
+        while (IsAnyPending(mRecord->ComputeMeasurements())) {
+        }
     }
 
     // Measures as if for the first time.

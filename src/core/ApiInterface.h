@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ public:
                                       bool& found) = 0;
 
     // The next edge that meets the trigger settings, or the sample before the previous one. False without a trigger.
-    virtual bool GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event) = 0;
-    virtual bool GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event) = 0;
+    // Given `resumeFrom`, a search gives up after a few milliseconds, and says there from which sample to go on.
+    virtual bool GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                                     std::optional<std::uint64_t>* resumeFrom = nullptr) = 0;
+    virtual bool GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                                         std::optional<std::uint64_t>* resumeFrom = nullptr) = 0;
 
     // Bit i is the level of the capture's i-th digital channel. Not valid outside the data.
     virtual std::uint64_t GetBitStatesAtSample(std::uint64_t sample, bool& valid) = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ public:
     void FindNextLeftBitEdge(std::uint64_t sample, const Channel& channel, std::uint64_t& edge, bool& found,
                              std::uint32_t& bitState) override;
     void FindNextRightBitEdge(std::uint64_t sample, const Channel& channel, std::uint64_t& edge, bool& found) override;
-    bool GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event) override;
-    bool GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event) override;
+    bool GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                             std::optional<std::uint64_t>* resumeFrom = nullptr) override;
+    bool GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                                 std::optional<std::uint64_t>* resumeFrom = nullptr) override;
     std::uint64_t GetBitStatesAtSample(std::uint64_t sample, bool& valid) override;
     void GetGraphDisplay(std::uint32_t width, Brelix::FixedPoint pan, Brelix::FixedPoint zoom, const Channel& channel,
                          std::vector<GraphRun>& lowRuns, std::vector<GraphRun>& highRuns,

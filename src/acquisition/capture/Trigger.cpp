@@ -55,8 +55,18 @@ struct StoredSearch {
         return true;
     }
 
+    // To be asked after each edge. A search that goes on from an edge still sees every pulse whole.
+    bool GivesUp(std::optional<std::uint64_t>* resumeFrom)
+    {
+        if (!resumeFrom || ++mEdgesPassed < Trigger::kEdgesPerSlice)
+            return false;
+        *resumeFrom = mEdge.GetSampleNumber();
+        return true;
+    }
+
     BitCollection::transition_iterator mEdge;
     std::vector<std::pair<BitCollection::transition_iterator, int>> mRequired;
+    std::uint64_t mEdgesPassed = 0;
 };
 
 } // namespace
@@ -170,7 +180,7 @@ void Trigger::WorkerThread(const TriggerCondition& condition)
     }
 }
 
-bool Trigger::GetNextEvent(std::uint64_t from, std::uint64_t& event) const
+bool Trigger::GetNextEvent(std::uint64_t from, std::uint64_t& event, std::optional<std::uint64_t>* resumeFrom) const
 {
     const TriggerCondition condition = MakeCondition();
     std::optional<StoredSearch> search = StoredSearch::At(from, condition, mCapture);
@@ -186,11 +196,13 @@ bool Trigger::GetNextEvent(std::uint64_t from, std::uint64_t& event) const
             return true;
         }
         previous = edge;
+        if (search->GivesUp(resumeFrom))
+            break;
     }
     return false;
 }
 
-bool Trigger::GetPreviousEvent(std::uint64_t from, std::uint64_t& event) const
+bool Trigger::GetPreviousEvent(std::uint64_t from, std::uint64_t& event, std::optional<std::uint64_t>* resumeFrom) const
 {
     const TriggerCondition condition = MakeCondition();
     std::optional<StoredSearch> search = StoredSearch::At(from, condition, mCapture);
@@ -206,6 +218,8 @@ bool Trigger::GetPreviousEvent(std::uint64_t from, std::uint64_t& event) const
             return true;
         }
         later = beforeEdge;
+        if (search->GivesUp(resumeFrom))
+            break;
     }
     return false;
 }

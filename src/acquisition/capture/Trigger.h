@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class Capture;
@@ -32,11 +33,17 @@ public:
     // Ends and joins the thread, whatever it waits for. Harmless without one.
     void Stop();
 
+    // Given `resumeFrom`, the two searches below pass no more edges than this. If they give up, they return false and
+    // say there from which sample to go on.
+    static constexpr std::uint64_t kEdgesPerSlice = 1 << 18;
+
     // The first matching edge after `from`; for a pulse, the edge that ends it.
-    bool GetNextEvent(std::uint64_t from, std::uint64_t& event) const;
+    bool GetNextEvent(std::uint64_t from, std::uint64_t& event,
+                      std::optional<std::uint64_t>* resumeFrom = nullptr) const;
     // The last sample before the nearest matching edge at or before `from`; for a pulse, before the edge that begins
     // it.
-    bool GetPreviousEvent(std::uint64_t from, std::uint64_t& event) const;
+    bool GetPreviousEvent(std::uint64_t from, std::uint64_t& event,
+                          std::optional<std::uint64_t>* resumeFrom = nullptr) const;
 
 private:
     struct Cursors;

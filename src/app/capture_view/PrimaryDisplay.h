@@ -2,6 +2,7 @@
 
 #include "app/capture_view/ChannelRows.h"
 #include "app/capture_view/MetaData.h"
+#include "app/capture_view/TriggerEventSearch.h"
 
 #include <vorsk/Channel.h>
 
@@ -163,6 +164,8 @@ private:
     std::optional<int> mEmptyTabHeight;
     // The channel whose edges the keys step through.
     Channel mEdgeChannel;
+    TriggerEventSearch mTriggerSearch{
+        mApi, this, [this](std::uint64_t event) { JumpDisplayToSinglePoint(static_cast<std::int64_t>(event)); }};
 
     QWidget* mDragZoomBox;
     std::optional<int> mDragZoomStartX;

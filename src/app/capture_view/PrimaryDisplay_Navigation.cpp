@@ -116,8 +116,8 @@ void PrimaryDisplay::nextTriggerSlot()
     std::int64_t first = 0;
     std::int64_t last = 0;
     mViewState->GetVisibleRange(first, last);
-    if (std::uint64_t event = 0; IsInsideCapture(last) && mApi->GetNextTriggerEvent(ToSample(last), event))
-        mViewState->Jump(event);
+    if (IsInsideCapture(last))
+        mTriggerSearch.Start(TriggerEventSearch::Direction::Next, ToSample(last));
 }
 
 void PrimaryDisplay::previousTriggerSlot()
@@ -127,8 +127,8 @@ void PrimaryDisplay::previousTriggerSlot()
     std::int64_t first = 0;
     std::int64_t last = 0;
     mViewState->GetVisibleRange(first, last);
-    if (std::uint64_t event = 0; IsInsideCapture(first) && mApi->GetPreviousTriggerEvent(ToSample(first), event))
-        mViewState->Jump(event);
+    if (IsInsideCapture(first))
+        mTriggerSearch.Start(TriggerEventSearch::Direction::Previous, ToSample(first));
 }
 
 void PrimaryDisplay::JumpDisplayToRange(std::int64_t start, std::int64_t end)

@@ -102,14 +102,16 @@ void ApiServer::FindNextRightBitEdge(std::uint64_t sample, const Channel& channe
     found = position && !position->IsInLastRun();
 }
 
-bool ApiServer::GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event)
+bool ApiServer::GetNextTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                                    std::optional<std::uint64_t>* resumeFrom)
 {
-    return ActiveSession()->GetTrigger()->GetNextEvent(sample, event);
+    return ActiveSession()->GetTrigger()->GetNextEvent(sample, event, resumeFrom);
 }
 
-bool ApiServer::GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event)
+bool ApiServer::GetPreviousTriggerEvent(std::uint64_t sample, std::uint64_t& event,
+                                        std::optional<std::uint64_t>* resumeFrom)
 {
-    return ActiveSession()->GetTrigger()->GetPreviousEvent(sample, event);
+    return ActiveSession()->GetTrigger()->GetPreviousEvent(sample, event, resumeFrom);
 }
 
 void ApiServer::GetGraphDisplay(std::uint32_t width, Brelix::FixedPoint pan, Brelix::FixedPoint zoom,

@@ -1,3 +1,4 @@
+#include "acquisition/capture/Trigger.h"
 #include "app/capture_view/MarqueeBox.h"
 #include "support/app/WindowTest.h"
 #include "support/waveform/ViewTest.h"
@@ -122,6 +123,33 @@ TEST_F(CaptureViewTest, TheTriggerButtonsFollowAnEditedTrigger)
     emit label.PreviousTriggerClicked();
     FinishAnimations(View());
     EXPECT_NEAR(Centre(), 200'000, 2 * kZoom);
+}
+
+TEST_F(CaptureViewTest, ADistantTriggerEventIsFoundWhileTheWindowStaysAlive)
+{
+    // One wide pulse, with more than a slice of narrow ones on either side.
+    constexpr std::uint64_t kNarrowEdges = 2 * Trigger::kEdgesPerSlice;
+    Signal signal = PeriodicSignal(1, 1, 2 * kNarrowEdges + 2);
+    for (std::uint64_t i = kNarrowEdges + 1; i < signal.mEdges.size(); ++i)
+        signal.mEdges[i] += 9;
+    const auto trigger = OpenTab({.mSampleCount = 2 * kNarrowEdges + 20, .mSignals = {signal}})->GetTriggerSettings();
+    trigger->setTriggerChannel(ShownSession()->GetChannels().front());
+    trigger->setTriggerType(TriggerType::HighPulse);
+    trigger->SetPulseWidth(5e-6, 20e-6);
+    ChannelLabel& label = *Row(0).mLabel;
+    emit label.channelSettingChangedSignal();
+    Settle();
+
+    const std::pair<std::int64_t, void (ChannelLabel::*)()> cases[] = {
+        {100, &ChannelLabel::NextTriggerClicked}, {2 * kNarrowEdges - 5'000, &ChannelLabel::PreviousTriggerClicked}};
+    for (const auto& [pan, click] : cases) {
+        SetView(1, pan);
+        (label.*click)();
+        EXPECT_FALSE(View().IsAnimating());
+        EXPECT_TRUE(RunUntil([&] { return View().IsAnimating() || std::abs(Centre() - kNarrowEdges) < 20; }));
+        FinishAnimations(View());
+        EXPECT_NEAR(Centre(), kNarrowEdges, 20);
+    }
 }
 
 TEST_F(CaptureViewTest, TheWheelZoomsAboutThePointerOverRowsOnly)
