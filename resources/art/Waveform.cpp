@@ -40,7 +40,7 @@ void DescribeMarkers(Family& art)
 void DescribeRuler(Family& art)
 {
     art.AddColumn({{"timing_display/top.png", 20}, {"timing_display/bottom.png", 28}}, 1,
-                  {Fill(Graph), Edge(Seam, Bottom)});
+                  {Fill(Graph), Edge(Panel, Bottom)});
     art.Add("timing_display/arrow3.png", {1, 8}, {Fill(Slider)});
     art.Add("timing_display/top_arrow.png", {1, 42}, {Fill(SliderHover)});
 }

@@ -6,8 +6,8 @@
 // clang-format off
 #define VORSK_PALETTE(COLOR)                                                                                          \
     /* Dark surfaces, from the deepest to the nearest. */                                                             \
+    COLOR(Graph,             4,   4,   4) /* behind the waveforms and the time ruler, whose greys need it this deep */\
     COLOR(Seam,             16,  16,  16) /* the line between two dark surfaces */                                    \
-    COLOR(Graph,            26,  26,  26) /* behind the waveforms and the time ruler */                               \
     COLOR(Well,             35,  35,  35) /* side-bar body, scroll trays, dark text fields */                         \
     COLOR(Panel,            46,  46,  46) /* the window, channel labels, the tab strip */                             \
     COLOR(PanelHover,       54,  54,  54)                                                                             \
