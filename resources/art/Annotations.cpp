@@ -39,7 +39,7 @@ void DescribeEntries(Family& art)
         {Rect(OnDark, 1, 2, 13, 9, 2), Solid(OnDark, "M3 10 H8 L3 14.5 Z"),
          Erased({Line(OnDark, "M4 5 H10 M4 7 H8")})});
 
-    const std::pair<QString, QColor> markerButtons[] = {{"normal", Clear}, {"over", AccentHover}, {"down", Accent}};
+    const std::pair<QString, QColor> markerButtons[] = {{"normal", Slider}, {"over", AccentHover}, {"down", Accent}};
     for (const auto& [state, outline] : markerButtons) {
         const QString stem = "annotations_stack/timing_marker/" + state;
         art.AddRow({{stem + "_left.png", 3}, {stem + "_middle.png", 12}, {stem + "_right.png", 3}}, 19,

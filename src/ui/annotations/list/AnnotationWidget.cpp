@@ -1,5 +1,6 @@
 #include "ui/annotations/list/AnnotationWidget.h"
 
+#include "art/Palette.h"
 #include "ui/annotations/AnnotationColors.h"
 #include "ui/widgets/ButtonMenu.h"
 #include "ui/widgets/EditableLabel.h"
@@ -33,6 +34,17 @@ VorskBitmapButton* CreateButton(QWidget* parent, const QString& kind, const QStr
                                          PicturePath(kind + "_" + downState));
     button->setObjectName(kind);
     return button;
+}
+
+// An entry's greys are hard to read on the entry itself, so its texts lie in a dark inset.
+void DrawInset(QPainter& painter, const QRect& area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::Seam);
+    painter.drawRoundedRect(area, 3, 3);
+    painter.restore();
 }
 
 } // namespace
@@ -158,10 +170,12 @@ void AnnotationWidget::paintEvent(QPaintEvent*)
                                          : hovered ? "left_indent_over"
                                                    : "left_indent_default"));
     leftIndent.Draw(painter, kLeftIndentX, (kTitleHeight - leftIndent.Height()) / 2);
+    DrawInset(painter, QRect(QPoint(kNameLeft - 5, 3), QPoint(mDropDownButton->x() - 1, kTitleHeight - 4)));
 
     if (mExpanded) {
         painter.fillRect(1, kTitleHeight, innerWidth, height() - kTitleHeight, Contents);
         painter.fillRect(1, kTitleHeight, innerWidth, 1, ContentsBorder);
+        DrawInset(painter, mContentsPanel->geometry().adjusted(5, 5, -5, -4));
         const Picture upIndent(PicturePath("up_indent"));
         upIndent.Draw(painter, mDropDownButton->x() + mDropDownButton->width() / 2 - upIndent.Width() / 2,
                       kTitleHeight + 1 - upIndent.Height());
