@@ -7,13 +7,12 @@
 #include "ui/waveform/label/ColorBar.h"
 
 #include <QGridLayout>
+#include <QScreen>
 
 #include <algorithm>
 #include <array>
 
 namespace {
-constexpr int kUnitRowHeight = 40;
-
 std::array<QWidget*, 3> GetWidgetsByColumn(const ChannelRow& row)
 {
     return {row.mLabel, row.mColorBar, row.mGraph};
@@ -73,6 +72,13 @@ void ChannelRows::Arrange(ChannelStore store)
     const ChannelSettingsMap all = MendRowSettings(mRows, store);
     std::ranges::stable_sort(mRows, {}, [&](const ChannelRow& row) { return all.at(row.mChannel).mDisplayIndex; });
 
+    std::vector<double> shownScales;
+    for (const ChannelRow& row : mRows) {
+        if (!all.at(row.mChannel).mMinimized)
+            shownScales.push_back(all.at(row.mChannel).mSizeScale);
+    }
+    const int unitHeight = FitUnitRowHeight(mGrid->parentWidget()->screen()->availableGeometry().height(), shownScales);
+
     TakeOutOfGrid();
     int gridRow = 0;
     for (ChannelRow& row : mRows) {
@@ -80,7 +86,7 @@ void ChannelRows::Arrange(ChannelStore store)
         row.mSizeScale = settings.mSizeScale;
         row.mLabel->UpdateFromSession();
         row.mLabel->SetNameLabelHidden(store.GetMinimizeChannelLabels());
-        row.mLabel->setMinimumHeight(static_cast<int>(settings.mSizeScale * kUnitRowHeight));
+        row.mLabel->setMinimumHeight(GetLeastRowHeight(settings.mSizeScale, unitHeight));
         row.mGraph->lower();
 
         mGrid->setRowStretch(++gridRow, settings.mMinimized ? 0 : std::max(1, static_cast<int>(settings.mSizeScale)));

@@ -13,3 +13,8 @@ struct RowExtent {
 // `after`, whose heights do not count. Empty when the window can stay as it is.
 std::optional<int> FitWindowHeight(int windowHeight, const std::vector<RowExtent>& before,
                                    const std::vector<RowExtent>& after);
+
+// The least height of a row of scale 1. It is lower than usual where these rows would otherwise push the scroll bar and
+// the tabs off the screen.
+int FitUnitRowHeight(int screenHeight, const std::vector<double>& sizeScales);
+int GetLeastRowHeight(double sizeScale, int unitHeight);

@@ -8,6 +8,7 @@
 #include "ui/waveform/tabs/Tab.h"
 #include "ui/waveform/view/VorskScrollbar.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -223,6 +224,18 @@ TEST_F(CaptureViewTest, TheWindowFollowsItsRowsAndEachTabRemembersItsHeight)
     Row(2).mLabel->moveUpSlot();
     EXPECT_LT(Row(2).mGraph->y(), Row(0).mGraph->y());
     EXPECT_EQ(Window().height(), height + 30);
+}
+
+TEST_F(CaptureViewTest, RowsGiveWayRatherThanPushTheTabsOffTheScreen)
+{
+    const QRect screen = Window().screen()->availableGeometry();
+    ASSERT_LT(screen.height(), 3 * 8 * 40);
+
+    for (const int row : {0, 1, 2})
+        Row(row).mLabel->setScaleSlot(8);
+    Settle();
+    EXPECT_LE(Window().height(), screen.height());
+    EXPECT_GT(Window().height(), screen.height() - 3 * 8);
 }
 
 TEST_F(CaptureViewTest, RowsThatAreAllHiddenOrAbsurdlyHighAreShown)

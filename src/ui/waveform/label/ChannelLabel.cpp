@@ -97,10 +97,15 @@ void ChannelLabel::CreateLayout()
     nameRow->addWidget(mNextTriggerButton);
 
     auto* column = new QVBoxLayout;
-    column->addSpacing(6);
+    // On a low screen this gives way, by as much with analyzers as without.
+    column->addSpacerItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Maximum));
+    QSizePolicy keepsItsRoom = mSecondaryLabel->sizePolicy();
+    keepsItsRoom.setRetainSizeWhenHidden(true);
+    mSecondaryLabel->setSizePolicy(keepsItsRoom);
     column->addWidget(hotspot);
     column->addSpacing(2);
     column->addWidget(mSecondaryLabel, 0, Qt::AlignLeft);
+    column->addSpacing(1);
     column->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);

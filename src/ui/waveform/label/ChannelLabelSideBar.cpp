@@ -15,11 +15,17 @@ ChannelLabelSideBar::ChannelLabelSideBar(int channelIndex, QWidget* parent) : QW
     number->SetFont("Roboto Medium", 12);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 7, 0, 10);
+    layout->setContentsMargins({});
     layout->setSpacing(0);
+    // The margins give way on a low screen.
+    const auto addMargin = [layout](int height) {
+        layout->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Maximum));
+    };
+    addMargin(7);
     layout->addWidget(number, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     layout->addWidget(new PixmapWidget("channel_label/normal/side_bar/grip_icon.png", this), 0, Qt::AlignHCenter);
+    addMargin(10);
     setFixedWidth(32);
 }
 
