@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
 
 #include <utility>
 
@@ -32,6 +33,7 @@ StandardTab::StandardTab(std::uint32_t tabId, QWidget* parent)
 
     mNameLabel->SetFont("Lucida Grande", 12);
     mNameLabel->SetTextColor(kInactiveNameColor);
+    connect(mNameLabel, &EditableLabel::textChanged, this, &StandardTab::SetText);
     connect(mNameLabel, &EditableLabel::textChanged, this, &StandardTab::textChangedSignal);
 
     CreateMenu();
@@ -55,6 +57,8 @@ QString StandardTab::GetText() const
 void StandardTab::SetText(const QString& text)
 {
     mNameLabel->setText(text);
+    // Captures of one set-up differ only in the end of their names, which is elided.
+    setToolTip(PlainToolTip(text));
 }
 
 void StandardTab::SetCopyDestinations(std::vector<CopyDestination> destinations)
@@ -112,7 +116,12 @@ void StandardTab::MenuButtonDownSlot()
     for (const CopyMenu& copyMenu : mCopyMenus)
         FillCopyMenu(copyMenu);
     mMenuButton->SetForceDown(true);
-    mMenu->popup(mMenuButton->mapToGlobal(QPoint(0, mMenuButton->height())));
+
+    // At the foot of the screen Qt would slide the menu under the mouse, where one more click discards the capture.
+    const int menuHeight = mMenu->sizeHint().height();
+    const QPoint below = mMenuButton->mapToGlobal(QPoint(0, mMenuButton->height()));
+    const bool fitsBelow = below.y() + menuHeight <= screen()->availableGeometry().bottom();
+    mMenu->popup(fitsBelow ? below : mMenuButton->mapToGlobal(QPoint(0, -menuHeight)));
 }
 
 void StandardTab::MenuAboutToHideSlot()
