@@ -14,13 +14,14 @@
 #include "ui/waveform/view/ViewState.h"
 #include "ui/widgets/Notice.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,6 +51,13 @@ std::string FileNameOf(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
+// A long capture takes seconds to read or write, during which the window cannot answer.
+[[nodiscard]] auto ShowWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+}
+
 } // namespace
 
 FileResult VorskWindow::OpenFile(const std::string& path)
@@ -71,6 +79,7 @@ FileResult VorskWindow::LoadFile(const std::string& path)
     if (FileResult ready = CheckCanAddTab(); !ready.mSucceeded)
         return ready;
 
+    const auto waitCursor = ShowWaitCursor();
     FlatCaptureSettings capture;
     ApiClientSettingsPc client;
     if (mApi->LoadFile(path, capture, client) == 0)
@@ -116,6 +125,7 @@ FileResult VorskWindow::SaveFile(const std::string& path)
     session->SetPan(view.GetPan());
 
     try {
+        const auto waitCursor = ShowWaitCursor();
         mApi->SaveFile(path, GetClientSettings(*session, *mApi));
     } catch (const std::exception& error) {
         VORSK_LOG("Saving file failed, most likely due to permissions error.");
