@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -21,6 +22,9 @@ constexpr int kWidth = 300;
 constexpr int kGroupSpacing = 10;
 constexpr int kControlSpacing = 5;
 constexpr int kMostVisibleChannels = 8;
+// With every group open, a full list would push the buttons off a screen lower than this.
+constexpr int kLowScreenHeight = 800;
+constexpr int kMostVisibleChannelsOnLowScreen = 4;
 
 constexpr const char* kExportOrder = " ( U64 )\t Number of samples exported\n"
                                      " ( U64 )\t Number of analog channels exported\n"
@@ -115,7 +119,9 @@ void DataExportWizard::CreateChannelGroup()
         item->setCheckState(Qt::Checked);
     }
     mChannelList->ensurePolished();
-    const int rows = std::min(mChannelList->count(), kMostVisibleChannels);
+    const bool isScreenLow = screen()->availableGeometry().height() < kLowScreenHeight;
+    const int rows =
+        std::min(mChannelList->count(), isScreenLow ? kMostVisibleChannelsOnLowScreen : kMostVisibleChannels);
     mChannelList->setFixedHeight(rows * mChannelList->sizeHintForRow(0) + 2 * mChannelList->frameWidth());
     group->layout()->addWidget(mChannelList);
     connect(mChannelList, &QListWidget::itemChanged, this, &DataExportWizard::changedSlot);
