@@ -56,9 +56,12 @@ bool AnchoredPopup::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        // What the closing sets off may delete the widget that was pressed.
-        const QPointer<QObject> target(watched);
-        return !Owns(widget) && (FilterPress(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) || !target);
+        if (Owns(widget))
+            return false;
+        // What the closing sets off may delete the widget that was pressed, or hide it to be deleted later.
+        const QPointer<const QWidget> target(widget);
+        return FilterPress(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) || !target ||
+               !target->isVisible();
     }
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:

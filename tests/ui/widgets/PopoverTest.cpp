@@ -102,6 +102,15 @@ TEST_F(PopoverTest, AnOutsidePressClosesItAndIsSwallowedOnlyOnTheAnchor)
     EXPECT_EQ(clicked.size(), 2);
 }
 
+TEST_F(PopoverTest, TheClosingPressDoesNotReachAWidgetThatTheClosingHides)
+{
+    const QSignalSpy pressed(&mBystander, &VorskButton::mouseDown);
+    QObject::connect(mPopover, &Popover::aboutToHide, &mBystander, &QWidget::hide);
+    Click(mBystander);
+    EXPECT_FALSE(mPopover);
+    EXPECT_EQ(pressed.size(), 0);
+}
+
 TEST_F(PopoverTest, EscapeClosesTheInnermostBeforeAnyShortcutSeesIt)
 {
     QShortcut shortcut(Qt::Key_Escape, &mWindow);
