@@ -32,6 +32,18 @@ RunningProgram::~RunningProgram()
     mProcess.waitForFinished(-1);
 }
 
+std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& link : std::filesystem::directory_iterator("/proc/" + std::to_string(GetProcessId()) + "/fd")) {
+        std::error_code closedMeanwhile;
+        std::filesystem::path file = std::filesystem::read_symlink(link, closedMeanwhile);
+        if (!closedMeanwhile)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 bool RunningProgram::LogShows(const std::string& text)
 {
     const auto shows = [&] { return ReadWholeFile(mLogPath).find(text) != std::string::npos; };

@@ -3,7 +3,9 @@
 #include <QProcess>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The real program, without a display, on the demonstration devices and with its automation server on. It starts with
 // what the test has put into Settings. The constructor returns when it is ready to capture; the destructor ends it.
@@ -14,6 +16,9 @@ public:
     ~RunningProgram();
 
     std::uint16_t GetPort() const { return mPort; }
+    int GetProcessId() const { return static_cast<int>(mProcess.processId()); }
+    // What it has open now. Sockets and pipes have names too.
+    std::vector<std::filesystem::path> GetOpenFiles() const;
 
     // Waits until the log holds the text; false if the program ends first.
     [[nodiscard]] bool LogShows(const std::string& text);
