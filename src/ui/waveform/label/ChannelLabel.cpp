@@ -84,6 +84,7 @@ void ChannelLabel::CreateLayout()
 {
     auto* hotspot = new DragHotspot;
     hotspot->setObjectName(QStringLiteral("ChannelDragHotSpot%1").arg(mChannel.mChannelIndex));
+    hotspot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* nameRow = new QHBoxLayout(hotspot);
     nameRow->setContentsMargins(0, 0, 10, 0);
     nameRow->setSpacing(0);

@@ -13,6 +13,7 @@ ChannelLabelSideBar::ChannelLabelSideBar(int channelIndex, QWidget* parent) : QW
     auto* number = new VorskStylableLabel(QStringLiteral("%1").arg(channelIndex, 2, 10, QChar(u'0')));
     number->SetTextColor(Palette::OnDarkMuted);
     number->SetFont("Roboto Medium", 12);
+    number->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
