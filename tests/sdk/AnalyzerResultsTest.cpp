@@ -58,6 +58,32 @@ TEST(AnalyzerResults, RangeQueriesAgreeWithAPlainScan)
     }
 }
 
+TEST(AnalyzerResults, RangeQueriesAreExactAtTheEdgesOfFramesAcrossLongPauses)
+{
+    std::mt19937_64 random(1);
+    ScriptedResults results;
+    std::vector<Frame> frames;
+    for (std::uint64_t sample = 1000; frames.size() < 5120;
+         sample += random() % (frames.size() % 700 ? 2000 : 1 << 28)) {
+        const std::uint64_t length = random() % 1000;
+        frames.push_back({.mFirstSample = sample, .mLastSample = frames.size() < 5118 ? sample += length : UINT64_MAX});
+        results.AddFrame(frames.back());
+    }
+
+    for (int query = 0; query < 20'000; ++query) {
+        const std::size_t index = random() % 5118;
+        const std::uint64_t reach = query % 2 ? 1 : 300;
+        const std::uint64_t start = frames[index].mLastSample + reach - random() % (2 * reach + 1);
+        const std::uint64_t end =
+            std::max(start + 1, frames[std::min<std::size_t>(index + random() % 600, 5119)].mFirstSample + reach -
+                                    random() % (2 * reach + 1));
+        std::uint64_t first = 0, second = 0;
+        results.GetFramesInRange(static_cast<std::int64_t>(start), static_cast<std::int64_t>(end), first, second);
+        ASSERT_EQ(first, std::ranges::lower_bound(frames, start, {}, &Frame::mLastSample) - frames.begin()) << start;
+        ASSERT_EQ(second, std::ranges::lower_bound(frames, end, {}, &Frame::mFirstSample) - frames.begin()) << end;
+    }
+}
+
 TEST(AnalyzerResults, RefusesEntriesOutOfOrder)
 {
     ScriptedResults results;

@@ -1,8 +1,8 @@
 #include "acquisition/storage/BitCollectionSnapshot.h"
 
+#include "acquisition/storage/ProportionalSearch.h"
 #include "foundation/VorskDebug.h"
 
-#include <algorithm>
 #include <cinttypes>
 
 namespace {
@@ -63,37 +63,10 @@ FindResults BitCollectionSnapshot::GetSample(std::uint64_t sample, std::uint64_t
 }
 
 // The last entry at or before the sample, which lies in the stored runs and not before firstEntry.
-//
-// A long capture's index does not fit the processor's caches, so the cost is the number of places looked at. Traffic
-// is mostly even over long stretches, and a few guesses in proportion find the entry however long the index is; when
-// they do not, they have cost little and halving takes over.
 std::uint64_t BitCollectionSnapshot::FindIndexMapEntry(std::uint64_t firstEntry, std::uint64_t sample) const
 {
-    constexpr int kGuesses = 5;
-
-    // The entry lies in [low, high), whose runs cover [lowSample, highSample).
-    std::uint64_t low = firstEntry;
-    std::uint64_t high = mSampleNumberIndexMap.GetEnd();
-    std::uint64_t lowSample = mSampleNumberIndexMap[low].mSampleNumber;
-    std::uint64_t highSample = mAccumulatorSampleNumber;
-
-    for (int probes = 0; high - low > 1; ++probes) {
-        std::uint64_t probe = low + (high - low) / 2;
-        if (probes < kGuesses) {
-            const double share = static_cast<double>(sample - lowSample) / static_cast<double>(highSample - lowSample);
-            probe = std::clamp(low + static_cast<std::uint64_t>(share * static_cast<double>(high - low)), low + 1,
-                               high - 1);
-        }
-        const std::uint64_t probeSample = mSampleNumberIndexMap[probe].mSampleNumber;
-        if (probeSample <= sample) {
-            low = probe;
-            lowSample = probeSample;
-        } else {
-            high = probe;
-            highSample = probeSample;
-        }
-    }
-    return low;
+    return SearchInProportion(firstEntry, mSampleNumberIndexMap.GetEnd(), mAccumulatorSampleNumber, sample,
+                              [this](std::uint64_t entry) { return mSampleNumberIndexMap[entry].mSampleNumber; });
 }
 
 // Drawing asks for one sample per column, so the next searches will probably go as far again as this one did.

@@ -1,6 +1,7 @@
 #include <vorsk/AnalyzerResults.h>
 
 #include "sdk/PluginGuard.h"
+#include "sdk/results/FrameOutline.h"
 #include "sdk/results/ResultsExport.h"
 #include "sdk/results/Timeline.h"
 #include "sdk/run/RunStatus.h"
@@ -54,6 +55,7 @@ struct AnalyzerResults::State {
     std::map<std::uint32_t, Channel> mBubbleChannels;
     std::map<std::uint32_t, MarkerTimeline> mMarkers;
     Timeline<Frame, LastSampleOf> mFrames;
+    FrameOutline mOutline;
 
     std::shared_ptr<const RunStatus> mRun = std::make_shared<RunStatus>();
     ResultsExport mExport;
@@ -89,6 +91,11 @@ void AnalyzerResults::AddFrame(const Frame& frame)
     if (previous && (frame.mFirstSample < previous->mFirstSample || frame.mLastSample < previous->mLastSample))
         throw std::invalid_argument("A frame lies before the previous one.");
     mState->mFrames.Append(frame);
+
+    constexpr std::uint64_t kBlock = FrameOutline::kBlockFrames;
+    if (const std::uint64_t count = GetNumFrames(); count % kBlock == 0)
+        mState->mOutline.AddBlock(
+            std::span<const Frame, kBlock>(&mState->mFrames.TakeSnapshot()[count - kBlock], kBlock));
 }
 
 std::uint64_t AnalyzerResults::GetNumFrames() const
@@ -107,6 +114,12 @@ bool AnalyzerResults::GetFramesInRange(std::int64_t start, std::int64_t end, std
     first = second = 0;
     if (NotBelowZero(end) <= NotBelowZero(start))
         return false;
+
+    if (const auto range = mState->mOutline.FindRange(NotBelowZero(start), NotBelowZero(end))) {
+        first = range->mFirst;
+        second = range->mSecond;
+        return first < second;
+    }
 
     const auto frames = mState->mFrames.TakeSnapshot();
     const auto found = frames.FirstFrom({NotBelowZero(start), NotBelowZero(end)});
