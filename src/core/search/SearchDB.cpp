@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
+#include <span>
 #include <utility>
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 using Purpose = SharedConnection::Purpose;
 
 constexpr std::uint64_t kRowsPerDeletion = 4096;
+// Every run of a statement opens the table and both indexes and descends to their ends, so rows share one.
+constexpr std::size_t kRowsPerStatement = 32;
 
 constexpr auto kColumnDefinitions =
     " ( DUMMY_FRAME_ID BIG INT PRIMARY KEY NOT NULL, START_TIME BIG INT NOT NULL, FRAMEID UNSIGNED BIG INT NOT NULL, "
@@ -24,9 +27,10 @@ constexpr auto kColumnDefinitions =
 
 // The key is the rowid as well. A range of keys is then read straight from the table, without a look-up in the
 // key's index for every row.
-constexpr auto kInsertedValues =
+constexpr auto kInsertedColumns =
     " (rowid, DUMMY_FRAME_ID, START_TIME, FRAMEID, ANALYZERID, BINARY_DISP, DECIMAL_DISP, HEXADECIMAL_DISP, "
-    "ASCII_DISP, ASCIIHEX_DISP) VALUES (@FAKEID, @FAKEID, @TIME, @ID, @AN_ID, @BIN, @DEC, @HEX, @ASC, @HASC)";
+    "ASCII_DISP, ASCIIHEX_DISP) VALUES ";
+constexpr auto kRowParameters = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr std::array<const char*, kDisplayBaseCount> kTextColumns = {"BINARY_DISP", "DECIMAL_DISP", "HEXADECIMAL_DISP",
                                                                      "ASCII_DISP", "ASCIIHEX_DISP"};
@@ -51,6 +55,30 @@ std::string ContainsPattern(const std::string& text)
         pattern += character;
     }
     return pattern + '%';
+}
+
+// The number of rows must be a multiple of the group's size.
+void InsertInGroups(sqlite3* connection, std::uint32_t sessionId, std::span<const SearchDB::Row> rows,
+                    std::size_t groupSize)
+{
+    if (rows.empty())
+        return;
+    // A failure abandons the whole batch, so SQLite need not prepare to undo one statement.
+    std::string text = "INSERT OR FAIL INTO " + TableName(sessionId) + kInsertedColumns + kRowParameters;
+    for (std::size_t row = 1; row < groupSize; ++row)
+        text.append(", ").append(kRowParameters);
+
+    for (SqlStatement insert(connection, text); !rows.empty(); rows = rows.subspan(groupSize)) {
+        int position = 0;
+        for (const SearchDB::Row& row : rows.first(groupSize)) {
+            for (const std::uint64_t number :
+                 {row.mKey, row.mKey, row.mStartSample, row.mFrameIndex, std::uint64_t{row.mAnalyzerIndex}})
+                insert.Bind(++position, number);
+            for (const std::string& value : row.mTexts)
+                insert.Bind(++position, value);
+        }
+        insert.Step();
+    }
 }
 
 } // namespace
@@ -91,16 +119,9 @@ void SearchDB::InsertData(std::uint32_t sessionId, const std::vector<Row>& rows,
         // The next borrower must not find a transaction open.
         auto abandon = qScopeGuard([connection] { sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr); });
 
-        SqlStatement insert(connection, "INSERT INTO " + TableName(sessionId) + kInsertedValues);
-        for (const Row& row : rows) {
-            int position = 0;
-            for (const std::uint64_t number :
-                 {row.mKey, row.mStartSample, row.mFrameIndex, std::uint64_t{row.mAnalyzerIndex}})
-                insert.Bind(++position, number);
-            for (const std::string& text : row.mTexts)
-                insert.Bind(++position, text);
-            insert.Step();
-        }
+        const std::size_t leftOver = rows.size() % kRowsPerStatement;
+        InsertInGroups(connection, sessionId, std::span(rows).first(rows.size() - leftOver), kRowsPerStatement);
+        InsertInGroups(connection, sessionId, std::span(rows).last(leftOver), 1);
 
         SqlStatement(connection, "END TRANSACTION").Step();
         abandon.dismiss();
