@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,13 +48,9 @@ struct Recording {
     // priority, and neither waits for the disk.
     double SpeedAgainst(const std::function<void(std::FILE*)>& writePlainly)
     {
-        const auto bestOfFresh = [this](const std::function<void()>& write) {
-            double best = 1e9;
-            for (int run = 0; run < 3; ++run) {
-                std::filesystem::remove(mSettings.mFileName);
-                best = std::min(best, BestSeconds(write, 1));
-            }
-            return best;
+        const auto secondsOfFresh = [this](const std::function<void()>& write) {
+            std::filesystem::remove(mSettings.mFileName);
+            return BestSeconds(write, 1);
         };
         const auto writeFile = [&] {
             ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::Lowest);
@@ -61,7 +58,14 @@ struct Recording {
                                                                        std::fclose);
             writePlainly(file.get());
         };
-        return bestOfFresh([&] { std::jthread{writeFile}; }) / bestOfFresh([this] { Export(); });
+        // In turns, so that both meet the same load.
+        double plain = INFINITY;
+        double exporting = INFINITY;
+        for (int turn = 0; turn < 7; ++turn) {
+            plain = std::min(plain, secondsOfFresh([&] { std::jthread{writeFile}; }));
+            exporting = std::min(exporting, secondsOfFresh([this] { Export(); }));
+        }
+        return plain / exporting;
     }
 
     HandMadeCapture mCapture;

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "Words are written as they lie in memory.");
@@ -31,30 +32,32 @@ void WriteBinarySample(ExportOutput& output, std::uint64_t samplesFromTrigger, s
     output.Keep(out + sizeof samplesFromTrigger + wordSize);
 }
 
-void WriteRun(ExportOutput& output, std::uint64_t first, std::uint64_t end, std::uint64_t word, std::size_t wordSize)
+template <typename Word>
+void WriteRun(ExportOutput& output, std::uint64_t first, std::uint64_t end, Word word)
 {
     // Whole stripes of the word are stored, and what they put beyond the run is not kept.
-    for (std::size_t bits = 8 * wordSize; bits < 64; bits *= 2)
-        word = (word & ((std::uint64_t{1} << bits) - 1)) | word << bits;
-    const std::array stripe = {word, word, word, word, word, word, word, word};
+    constexpr std::size_t kStripeBytes = 128;
     constexpr std::uint64_t kSamplesAtOnce = 4096;
-    static_assert(kSamplesAtOnce * sizeof word + sizeof stripe <= ExportOutput::kRoom);
+    static_assert(kSamplesAtOnce * sizeof word + kStripeBytes <= ExportOutput::kRoom);
+    const std::uint64_t repeated = word * (UINT64_MAX / std::numeric_limits<Word>::max());
+    const std::array piece = {repeated, repeated};
 
     for (std::uint64_t sample = first; sample < end; sample += kSamplesAtOnce) {
         output.SetPosition(sample);
-        const std::size_t size = std::min(end - sample, kSamplesAtOnce) * wordSize;
+        const std::size_t size = std::min(end - sample, kSamplesAtOnce) * sizeof word;
         char* out = output.Reserve();
-        for (std::size_t done = 0; done < size; done += sizeof stripe)
-            std::memcpy(out + done, stripe.data(), sizeof stripe);
+        for (std::size_t done = 0; done < size; done += kStripeBytes) {
+#pragma GCC unroll 8
+            for (std::size_t offset = 0; offset < kStripeBytes; offset += sizeof piece)
+                std::memcpy(out + done + offset, piece.data(), sizeof piece);
+        }
         output.Keep(out + size);
     }
 }
 
-} // namespace
-
-void WriteBinary(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
+template <typename Word>
+void WriteWords(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
 {
-    const std::size_t wordSize = std::size_t{1} << static_cast<int>(settings.mBinaryOutputWordSize);
     const std::vector<std::uint64_t> bits = PlaceBits(settings.mBinaryBitShifting, source);
     std::uint64_t word = 0;
     for (TransitionWalk walk(source); walk.Next();) {
@@ -63,10 +66,20 @@ void WriteBinary(const DataExportSettings& settings, const ExportSource& source,
             word = (word & ~bits[position]) | (walk.GetLevels() >> position & 1) * bits[position];
         }
         if (settings.mBinaryOutputMode == BinaryOutputMode::EachSample) {
-            WriteRun(output, walk.GetSample(), walk.GetRunEnd(), word, wordSize);
+            WriteRun(output, walk.GetSample(), walk.GetRunEnd(), static_cast<Word>(word));
         } else {
             output.SetPosition(walk.GetSample());
-            WriteBinarySample(output, walk.GetSample() - source.mTimeline.mTriggerSample, word, wordSize);
+            WriteBinarySample(output, walk.GetSample() - source.mTimeline.mTriggerSample, word, sizeof(Word));
         }
     }
+}
+
+} // namespace
+
+void WriteBinary(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
+{
+    // In the order of the word sizes' stored values.
+    constexpr std::array writers = {WriteWords<std::uint8_t>, WriteWords<std::uint16_t>, WriteWords<std::uint32_t>,
+                                    WriteWords<std::uint64_t>};
+    writers.at(static_cast<std::size_t>(settings.mBinaryOutputWordSize))(settings, source, output);
 }

@@ -1,7 +1,9 @@
 #include "core/export/TransitionWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
 #include <utility>
 
 // The channels are merged a window of samples at a time: each marks its changes in a table, which is then read in
@@ -57,8 +59,16 @@ std::uint64_t TransitionWalk::MarkChanges(std::size_t position, std::uint64_t wi
 // Leaves the tables clear for the next window.
 void TransitionWalk::CollectSteps()
 {
+    // Listed without a branch, because in sparse traffic the processor cannot foresee which words are empty.
+    std::array<std::size_t, kWindowSize / kWordBits> marked;
+    std::size_t markedCount = 0;
+    for (std::size_t word = 0; word < marked.size(); ++word) {
+        marked[markedCount] = word;
+        markedCount += mHasChanges[word] != 0;
+    }
+
     std::size_t count = 0;
-    for (std::size_t word = 0; word < mHasChanges.size(); ++word) {
+    for (const std::size_t word : std::span(marked).first(markedCount)) {
         for (std::uint64_t rest = std::exchange(mHasChanges[word], 0); rest != 0; rest &= rest - 1) {
             const std::size_t offset = word * kWordBits + static_cast<std::size_t>(std::countr_zero(rest));
             mSteps[count++] = {mWindowStart + offset, std::exchange(mChangesAt[offset], 0)};
