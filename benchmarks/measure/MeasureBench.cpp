@@ -10,6 +10,10 @@
 #include "ui/waveform/view/ViewState.h"
 #include "ui/widgets/Look.h"
 
+#include <QVariant>
+
+#include <stdexcept>
+
 namespace {
 
 constexpr std::int64_t kSamples = 200'000'000; // 10^7 edges
@@ -89,15 +93,27 @@ VORSK_BENCHMARK(Interaction)
     MeasurementDecoration overlay(&scene.mView, &scene.mParent, scene.mRowRect, scene.mRecord);
     overlay.SetMeasurement(0, kSamples, scene.mCore.Ch(0));
     scene.mView.AddDecorationClient(&overlay, [&] { overlay.UpdatePosition(); });
-    scene.mView.LeftMouseDown(0, false);
-    const auto pan = [&] {
-        for (int x = 1; x <= kSteps; ++x) {
-            // Without what the meter remembers, any measuring would cost a tenth of a pass.
-            scene.mCore.mApi.ActiveSession()->mRangeMeters.clear();
-            scene.mView.MouseMove(x);
-        }
+    const auto reportSteps = [&](const char* name, const std::function<void(int)>& step) {
+        const auto steps = [&] {
+            for (int x = 1; x <= kSteps; ++x) {
+                // Without what the meter remembers, any measuring would cost a tenth of a pass.
+                scene.mCore.mApi.ActiveSession()->mRangeMeters.clear();
+                step(x);
+            }
+        };
+        ReportAtMost(name, BestSeconds(steps) / kSteps / firstPass * 100, 0.1, "%");
     };
-    ReportAtMost("a step of a pan against one pass", BestSeconds(pan) / kSteps / firstPass * 100, 0.1, "%");
+
+    const Brelix::FixedPoint zoom = scene.mView.GetZoom();
+    reportSteps("a step of a zoom against one pass", [&](int x) {
+        if (x == 1)
+            scene.mView.ZoomIn(kWidth / 2, 0.1);
+        scene.mView.setProperty("zoomProgress", static_cast<double>(x) / kSteps);
+    });
+    if (scene.mView.GetZoom() == zoom || scene.mView.IsAnimating())
+        throw std::runtime_error("the view did not finish its zoom");
+    scene.mView.LeftMouseDown(0, false);
+    reportSteps("a step of a pan against one pass", [&](int x) { scene.mView.MouseMove(x); });
 
     scene.MeasureToTheEnd();
     const auto dragEnd = [&] {
