@@ -82,6 +82,10 @@ bool Settings::Save()
     const std::string text = mStored->ToXml();
     lock.unlock();
 
+    // Writing waits for the disk twice, and many callers cannot tell whether they have changed anything.
+    if (text == ReadFile(mFilePath))
+        return true;
+
     AtomicFileWriter file(mFilePath);
     file.Write(text);
     if (file.Commit())
