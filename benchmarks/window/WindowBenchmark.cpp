@@ -1,14 +1,13 @@
 #include "app/capture_view/PrimaryDisplay.h"
 #include "app/window/VorskWindow.h"
+#include "app/window/WindowIcon.h"
 #include "foundation/HighResolutionTimer.h"
 #include "support/Goals.h"
 #include "support/app/WindowTest.h"
 #include "ui/waveform/graph/DigitalGraph.h"
-#include "ui/widgets/Look.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QIcon>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
@@ -38,7 +37,7 @@ void ShowMainWindowAndExit()
 {
     ExitWhenRowsAreDrawn exit;
     qApp->installEventFilter(&exit);
-    QApplication::setWindowIcon(ApplicationIcon());
+    InstallWindowIcon();
     VorskWindow window;
     window.show();
     QApplication::exec();

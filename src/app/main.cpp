@@ -1,12 +1,11 @@
 #include "app/window/VorskWindow.h"
+#include "app/window/WindowIcon.h"
 #include "foundation/Environment.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
-#include "ui/widgets/Look.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace {
 int RunMainWindow()
@@ -25,7 +24,7 @@ int main(int argc, char** argv)
 
     const QApplication application(argc, argv);
     Environment::Instance().RequireResources();
-    QApplication::setWindowIcon(ApplicationIcon());
+    InstallWindowIcon();
 
     const int exitCode = RunMainWindow();
 

@@ -9,13 +9,15 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QResource>
 
 namespace {
 
 void InstallFonts()
 {
+    // Given a path, Qt would copy the whole font; this way it reads only the parts that it needs, in place.
     for (const QFileInfo& file : QDir(Picture::ResourcePath("Fonts")).entryInfoList(QDir::Files))
-        QFontDatabase::addApplicationFont(file.filePath());
+        QFontDatabase::addApplicationFontFromData(QResource(file.filePath()).uncompressedData());
     for (const char* family : {"Roboto Medium", "Roboto Regular", "Lucida Grande", "Proxima Nova", "Tahoma", "Verdana"})
         QFont::insertSubstitution(family, "Roboto");
     QApplication::setFont(MakeFont("Roboto", 12));

@@ -8,14 +8,40 @@
 #include <QHash>
 #include <QPainter>
 
+#include <map>
+
 namespace {
 
+// The variant for fine screens. It is four times the work to read, and many desktops never draw it.
+class DoublePixmap {
+public:
+    explicit DoublePixmap(const QString& normalFile) : mFile(normalFile.chopped(4) + "@2x.png") {}
+
+    const QPixmap& Get()
+    {
+        if (mPixmap.isNull()) {
+            mPixmap = LoadPng(mFile);
+            mPixmap.setDevicePixelRatio(2);
+        }
+        return mPixmap;
+    }
+
+private:
+    QString mFile;
+    QPixmap mPixmap;
+};
+
+struct PictureCache {
+    QHash<QString, Picture> mPictures;
+    std::map<qint64, DoublePixmap> mDoubles; // By the cache key of the normal variant.
+};
+
 // Pixmaps must go before the application does.
-QHash<QString, Picture>& Cache()
+PictureCache& Cache()
 {
-    static QHash<QString, Picture> cache;
-    if (cache.isEmpty())
-        qAddPostRoutine([] { cache.clear(); });
+    static PictureCache cache;
+    if (cache.mPictures.isEmpty())
+        qAddPostRoutine([] { cache = {}; });
     return cache;
 }
 
@@ -28,17 +54,17 @@ Picture::Picture(const QString& path) : Picture(Optional(path))
 
 Picture Picture::Optional(const QString& path)
 {
-    QHash<QString, Picture>& cache = Cache();
-    if (const auto found = cache.constFind(path); found != cache.cend())
+    auto& [pictures, doubles] = Cache();
+    if (const auto found = pictures.constFind(path); found != pictures.cend())
         return *found;
 
     Picture picture;
     if (const QString file = ResourcePath(path); file.endsWith(".png")) {
         picture.mNormal = LoadPng(file);
-        picture.mDouble = LoadPng(file.chopped(4) + "@2x.png");
-        picture.mDouble.setDevicePixelRatio(2);
+        if (!picture.IsNull())
+            doubles.emplace(picture.mNormal.cacheKey(), file);
     }
-    return *cache.insert(path, picture);
+    return *pictures.insert(path, picture);
 }
 
 QString Picture::ResourcePath(const QString& path)
@@ -70,7 +96,7 @@ void Picture::DrawTiled(QPainter& painter, const QRect& area) const
 
 const QPixmap& Picture::Pixmap(qreal devicePixelRatio) const
 {
-    return devicePixelRatio > 1 ? mDouble : mNormal;
+    return devicePixelRatio > 1 && !IsNull() ? Cache().mDoubles.at(mNormal.cacheKey()).Get() : mNormal;
 }
 
 const QPixmap& Picture::PixmapFor(const QPainter& painter) const
