@@ -49,15 +49,6 @@ Shape Fill(QColor color)
     return [=](QPainter& painter, QSize canvas) { painter.fillRect(QRect({}, canvas), color); };
 }
 
-Shape Gradient(QColor top, QColor bottom)
-{
-    return [=](QPainter& painter, QSize canvas) {
-        QLinearGradient gradient(0, 0, 0, canvas.height());
-        gradient.setStops({{0, top}, {1, bottom}});
-        painter.fillRect(QRect({}, canvas), gradient);
-    };
-}
-
 Shape Edge(QColor color, int sides)
 {
     return [=](QPainter& painter, QSize canvas) {

@@ -25,7 +25,6 @@ inline constexpr int kWindowRadius = 4;
 // Shapes that take their size from the canvas.
 
 Shape Fill(QColor color);
-Shape Gradient(QColor top, QColor bottom);
 // A one-pixel line along each of the sides, as in Left | Top.
 Shape Edge(QColor color, int sides);
 // A rounded rectangle with a one-pixel outline, which may be Clear. The insets are left, top, right, bottom; a negative

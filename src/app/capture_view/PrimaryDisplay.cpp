@@ -49,9 +49,9 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
     mOverlays = {arrow, mScrollbar, mSidebar};
 
     CreateLayout();
-    CreateAnalyzerStack();
     ConnectViewState();
     CreateAnnotations();
+    CreateAnalyzerStack();
     CreateProtocolSearch();
     ConnectNavigation();
 }
