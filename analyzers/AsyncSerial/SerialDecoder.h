@@ -2,8 +2,8 @@
 
 #include "SerialResults.h"
 
-#include <vorsk/DecodeRun.h>
 #include <vorsk/ChannelCursor.h>
+#include <vorsk/DecodeRun.h>
 
 // Reads as a hardware receiver does: it times each word from the edge of its start bit and looks at the middle of
 // every bit, so a sender's error in the rate adds up over one word only.

@@ -2,8 +2,8 @@
 
 #include "I2cResults.h"
 
-#include <vorsk/DecodeRun.h>
 #include <vorsk/ChannelCursor.h>
+#include <vorsk/DecodeRun.h>
 
 // Follows the order of the edges and never their timing, so any bus speed and any stretching of the clock will do.
 class I2cDecoder {

@@ -2,8 +2,8 @@
 
 #include "SpiResults.h"
 
-#include <vorsk/DecodeRun.h>
 #include <vorsk/ChannelCursor.h>
+#include <vorsk/DecodeRun.h>
 
 class SpiDecoder {
 public:

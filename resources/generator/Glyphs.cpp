@@ -40,7 +40,8 @@ Shape Cross(QColor color, int size)
 
 Shape Plus(QColor color, int size)
 {
-    return Centered({size, size}, {Line(color, Path("M0 %1 H%2 M%1 0 V%2", size / 2, size - 1))});
+    const int middle = size / 2;
+    return Centered({size, size}, {Line(color, Path("M0 %1 H%2 M%1 0 V%2", middle, size - 1))});
 }
 
 Shape Check(QColor color)

@@ -138,7 +138,7 @@ Shape Within(int x, int y, int width, int height, Shapes shapes)
 Shape Centered(QSize size, Shapes shapes)
 {
     return Group(std::move(shapes), [=](QPainter& painter, QSize canvas) {
-        painter.translate((canvas.width() - size.width()) / 2, (canvas.height() - size.height()) / 2);
+        painter.translate(QPoint((canvas.width() - size.width()) / 2, (canvas.height() - size.height()) / 2));
         return size;
     });
 }

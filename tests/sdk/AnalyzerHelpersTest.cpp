@@ -44,7 +44,8 @@ TEST(AnalyzerHelpers, WritesFilesAndReportsFailures)
     }
     EXPECT_EQ(ReadWholeFile(path), "line\nline\n");
 
-    for (const std::filesystem::path& bad : {ScratchFolder() / "missing/notes.txt", std::filesystem::path("/dev/full")}) {
+    for (const std::filesystem::path& bad :
+         {ScratchFolder() / "missing/notes.txt", std::filesystem::path("/dev/full")}) {
         const FileHandle file = StartFile(bad, false);
         AppendToFile(file, "line\n");
         EXPECT_FALSE(EndFile(file)) << bad;

@@ -12,9 +12,9 @@
 
 #include <vorsk/AnalyzerPluginEntry.h>
 #include <vorsk/AnalyzerResults.h>
-#include <vorsk/DecodeRun.h>
 #include <vorsk/AnalyzerSettings.h>
 #include <vorsk/ChannelCursor.h>
+#include <vorsk/DecodeRun.h>
 #include <vorsk/ExportJob.h>
 
 namespace {

@@ -11,5 +11,6 @@ void PrimaryDisplay::CreateAnalyzerStack()
     connect(this, &PrimaryDisplay::closePopoverSignal, mAnalyzerStack, &AnalyzerStack::ClosePopoverSlot);
     connect(mAnalyzerStack, &AnalyzerStack::ChannelLabelsChangedSignal, this,
             &PrimaryDisplay::ChannelLabelsChangedSlot);
-    connect(mAnalyzerStack, &AnalyzerStack::AnalyzersChangedSignal, this, &PrimaryDisplay::UpdateProtocolSearchAnalyzers);
+    connect(mAnalyzerStack, &AnalyzerStack::AnalyzersChangedSignal, this,
+            &PrimaryDisplay::UpdateProtocolSearchAnalyzers);
 }

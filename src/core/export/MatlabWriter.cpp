@@ -96,7 +96,8 @@ void WriteMatlabMatFile(const ExportSource& source, ExportOutput& output)
         BeginVector(output, "digital_channel_" + std::to_string(position), CountRuns(samples, span, output));
         ForEachRun(samples, span, [&](std::uint64_t first, std::uint64_t end) {
             output.SetPosition(position * length + (end - span.mStart));
-            WriteNumber(output, static_cast<double>((end - first) / unit));
+            const std::uint64_t wholeUnits = (end - first) / unit;
+            WriteNumber(output, static_cast<double>(wholeUnits));
         });
     }
 }

@@ -30,7 +30,7 @@ struct boost::serialization::version<ChunkedArrayView<Element>> {
 };
 
 // Reads or writes a member of `record` as the element of the member's name.
-#define VORSK_STORE_OF(archive, record, member) ::Store(archive, #member, record.member)
+#define VORSK_STORE_OF(archive, record, member) ::Store(archive, #member, (record).member)
 
 template <class Archive>
 void serialize(Archive& archive, DataSourceProgress& source, unsigned /*version*/)

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <exception>
 #include <numeric>
-#include <ranges>
 #include <utility>
 
 namespace {
@@ -57,9 +56,15 @@ IndexedRun::Progress IndexedRun::GetIndexingProgress() const
 
 std::uint64_t IndexedRun::FirstFrameFrom(std::uint64_t sample, std::uint64_t endFrame) const
 {
-    const auto frames = std::views::iota(std::uint64_t{0}, endFrame);
-    return *std::ranges::partition_point(
-        frames, [&](std::uint64_t frame) { return mResults->GetFrame(frame).mFirstSample < sample; });
+    std::uint64_t first = 0;
+    while (first < endFrame) {
+        const std::uint64_t middle = first + (endFrame - first) / 2;
+        if (mResults->GetFrame(middle).mFirstSample < sample)
+            first = middle + 1;
+        else
+            endFrame = middle;
+    }
+    return first;
 }
 
 std::vector<std::uint64_t> IndexedRun::FindRows(const std::string& text, DisplayBase base, std::uint64_t first,

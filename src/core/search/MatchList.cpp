@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 std::uint64_t MatchList::Lane::StartAt(std::uint64_t position) const
 {
@@ -28,9 +29,10 @@ MatchList::MatchList(const std::vector<const IndexedRun*>& runs)
 
 void MatchList::Append(std::size_t run, const std::vector<std::uint64_t>& rows)
 {
-    const auto lanes = std::ranges::equal_range(mLanes, run, {}, &Lane::mRun);
+    const std::span lanes(std::ranges::lower_bound(mLanes, run, {}, &Lane::mRun),
+                          std::ranges::upper_bound(mLanes, run, {}, &Lane::mRun));
     for (const std::uint64_t row : rows)
-        lanes[static_cast<std::ptrdiff_t>(row % lanes.size())].mFrames.Append(row / lanes.size());
+        lanes[row % lanes.size()].mFrames.Append(row / lanes.size());
 }
 
 std::uint64_t MatchList::Count() const

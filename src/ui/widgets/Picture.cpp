@@ -8,12 +8,8 @@
 #include <QHash>
 #include <QPainter>
 
-#include <map>
-
-namespace {
-
 // The variant for fine screens. It is four times the work to read, and many desktops never draw it.
-class DoublePixmap {
+class Picture::DoublePixmap {
 public:
     explicit DoublePixmap(const QString& normalFile) : mFile(normalFile.chopped(4) + "@2x.png") {}
 
@@ -31,17 +27,14 @@ private:
     QPixmap mPixmap;
 };
 
-struct PictureCache {
-    QHash<QString, Picture> mPictures;
-    std::map<qint64, DoublePixmap> mDoubles; // By the cache key of the normal variant.
-};
+namespace {
 
 // Pixmaps must go before the application does.
-PictureCache& Cache()
+QHash<QString, Picture>& Cache()
 {
-    static PictureCache cache;
-    if (cache.mPictures.isEmpty())
-        qAddPostRoutine([] { cache = {}; });
+    static QHash<QString, Picture> cache;
+    if (cache.isEmpty())
+        qAddPostRoutine([] { cache.clear(); });
     return cache;
 }
 
@@ -54,7 +47,7 @@ Picture::Picture(const QString& path) : Picture(Optional(path))
 
 Picture Picture::Optional(const QString& path)
 {
-    auto& [pictures, doubles] = Cache();
+    auto& pictures = Cache();
     if (const auto found = pictures.constFind(path); found != pictures.cend())
         return *found;
 
@@ -62,7 +55,7 @@ Picture Picture::Optional(const QString& path)
     if (const QString file = ResourcePath(path); file.endsWith(".png")) {
         picture.mNormal = LoadPng(file);
         if (!picture.IsNull())
-            doubles.emplace(picture.mNormal.cacheKey(), file);
+            picture.mDouble = std::make_shared<DoublePixmap>(file);
     }
     return *pictures.insert(path, picture);
 }
@@ -96,7 +89,7 @@ void Picture::DrawTiled(QPainter& painter, const QRect& area) const
 
 const QPixmap& Picture::Pixmap(qreal devicePixelRatio) const
 {
-    return devicePixelRatio > 1 && !IsNull() ? Cache().mDoubles.at(mNormal.cacheKey()).Get() : mNormal;
+    return devicePixelRatio > 1 && !IsNull() ? mDouble->Get() : mNormal;
 }
 
 const QPixmap& Picture::PixmapFor(const QPainter& painter) const

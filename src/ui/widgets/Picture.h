@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 // A picture of the built-in art, sharp at every scale factor. All its sizes are device-independent pixels.
@@ -41,8 +43,10 @@ public:
 private:
     const QPixmap& PixmapFor(const QPainter& painter) const;
 
+    class DoublePixmap;
+
     QPixmap mNormal;
-    QPixmap mDouble;
+    std::shared_ptr<DoublePixmap> mDouble;
 };
 
 // Draws a pixmap that was made from pictures. At a scale factor such as 1.5, which no variant fits, it is resampled

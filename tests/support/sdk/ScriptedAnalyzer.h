@@ -3,8 +3,8 @@
 #include <vorsk/Analyzer.h>
 #include <vorsk/AnalyzerHelpers.h>
 #include <vorsk/AnalyzerResults.h>
-#include <vorsk/DecodeRun.h>
 #include <vorsk/AnalyzerSettings.h>
+#include <vorsk/DecodeRun.h>
 #include <vorsk/ExportJob.h>
 
 #include <functional>

@@ -14,7 +14,8 @@
 class portable_archive_exception : public boost::archive::archive_exception {
 public:
     explicit portable_archive_exception(std::string message)
-        : archive_exception(other_exception), mMessage(std::move(message))
+        : archive_exception(other_exception), // NOLINT(bugprone-throw-keyword-missing): it is the base
+          mMessage(std::move(message))
     {
     }
 

@@ -41,7 +41,7 @@ portable_iarchive::portable_iarchive(std::istream& stream, unsigned flags)
 
 void portable_iarchive::load(bool& value)
 {
-    const int size = ReadByte();
+    const std::int8_t size = ReadByte();
     if (size != 0 && size != 1)
         ThrowTooWide(size);
     value = size == 1 && ReadByte() != 0;
@@ -85,7 +85,7 @@ std::int8_t portable_iarchive::ReadByte()
 
 std::uint64_t portable_iarchive::ReadInteger(int width, bool isSigned)
 {
-    const int size = ReadByte();
+    const std::int8_t size = ReadByte();
     if (size < 0 && !isSigned)
         throw portable_archive_exception("cannot read a negative number into an unsigned type");
     if (std::abs(size) > width)
