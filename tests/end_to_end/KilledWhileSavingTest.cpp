@@ -12,24 +12,28 @@
 #include <algorithm>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Has the program repeat a command that saves `file`, and halts it again and again until it is caught with less than
-// half written, under whatever name in that folder. It stays halted there until RunningProgram kills it.
-bool HaltWhileWriting(const RunningProgram& program, const std::string& command, const std::filesystem::path& file)
+// Has the program repeat commands that save `file`, and halts it again and again until it is caught with fewer than
+// `written` bytes in a file beside it. It stays halted there until RunningProgram kills it.
+bool HaltWhileWriting(const RunningProgram& program, const std::vector<std::string>& commands,
+                      const std::filesystem::path& file, std::uintmax_t written)
 {
     const int id = program.GetProcessId();
-    const std::filesystem::path folder = std::filesystem::canonical(file).parent_path();
-    const auto isUnfinished = [&folder, half = file_size(file) / 2](const std::filesystem::path& open) {
-        return open.parent_path() == folder && is_regular_file(open) && file_size(open) < half;
+    const std::filesystem::path target = std::filesystem::canonical(file);
+    const auto isUnfinished = [&](const std::filesystem::path& open) {
+        return open.parent_path() == target.parent_path() && open != target && is_regular_file(open) &&
+               file_size(open) < written;
     };
 
     AutomationClient client(program.GetPort());
+    std::size_t sent = 0;
     for (const QDeadlineTimer patience(120s); !patience.hasExpired();) {
-        client.Send(command + '\0');
+        client.Send(commands[sent++ % commands.size()] + '\0');
         std::this_thread::sleep_for(1ms);
         siginfo_t halted;
         if (kill(id, SIGSTOP) != 0 || waitid(P_PID, static_cast<id_t>(id), &halted, WSTOPPED) != 0)
@@ -55,15 +59,18 @@ TEST(KilledWhileSaving, TheEarlierFileAndTheSettingsStayReadable)
         AutomationClient client(program.GetPort());
         ASSERT_EQ(client.Ask("SET_CAPTURE_SECONDS,0.2"), "ACK");
         ASSERT_EQ(client.Ask("CAPTURE_TO_FILE," + path), "ACK");
-        ASSERT_TRUE(HaltWhileWriting(program, "SAVE_TO_FILE," + path, path));
+        ASSERT_TRUE(HaltWhileWriting(program, {"SAVE_TO_FILE," + path}, path, std::filesystem::file_size(path) / 2));
     }
 
-    // Loading saves the settings, for the folder's sake.
+    // Loading saves the settings when it is from another folder than the last time. They go out in one write,
+    // so any moment before the rename will do.
     const std::string settingsPath = Environment::Instance().GetSavedDataPath().filePath("settings.xml").toStdString();
     {
         const RunningProgram program;
         ASSERT_EQ(AutomationClient(program.GetPort()).Ask("LOAD_FROM_FILE," + path), "ACK");
-        ASSERT_TRUE(HaltWhileWriting(program, "LOAD_FROM_FILE," + folder.string(), settingsPath));
+        ASSERT_TRUE(HaltWhileWriting(
+            program, {"LOAD_FROM_FILE," + folder.string(), "LOAD_FROM_FILE," + ScratchFolder().string()}, settingsPath,
+            UINTMAX_MAX));
     }
     Settings::DeleteInstance();
     EXPECT_EQ(Settings::GetInstance().GetDisplayBase(), DisplayBase::Binary);
