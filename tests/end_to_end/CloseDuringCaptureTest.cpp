@@ -20,6 +20,7 @@ TEST(CloseDuringCapture, TheWindowManagerEndsTheProgramNormallyAndTheScriptIsTol
     const VirtualDesktop desktop;
     QProcess program;
     program.setProcessEnvironment(desktop.GetEnvironment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
     const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
 

@@ -70,6 +70,14 @@ DurationEditor::DurationEditor(QWidget* parent)
     connect(mUnit, &QComboBox::currentIndexChanged, this, &DurationEditor::DurationUnitEdited);
 }
 
+// The children go in QWidget's destructor, after this one: a field that loses its focus on the way out must not call
+// into what is left of the editor.
+DurationEditor::~DurationEditor()
+{
+    disconnect(mNumber, nullptr, this, nullptr);
+    disconnect(mUnit, nullptr, this, nullptr);
+}
+
 void DurationEditor::FinishEditing()
 {
     if (mNumber->isModified() && mNumber->hasAcceptableInput())

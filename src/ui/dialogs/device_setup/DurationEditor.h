@@ -12,6 +12,7 @@ class DurationEditor : public LayoutStylingWidget {
 
 public:
     explicit DurationEditor(QWidget* parent = nullptr);
+    ~DurationEditor() override;
 
     // Finishes an edit that is under way, if its text is acceptable.
     void FinishEditing();
