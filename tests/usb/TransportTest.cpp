@@ -119,24 +119,29 @@ TEST_F(Transport, CommandsOfTwoThreadsDoNotInterleave)
 
 TEST_F(Transport, AFailedStreamReportsOnceAfterItsEndAndAStoppedOneNever)
 {
+    enum class StopAt { Never, Started, Return };
     const std::shared_ptr<UsbDevice> device = Open();
     std::vector<std::string> calls;
-    const auto runSilentStream = [&](bool stopAtOnce) {
+    const auto runSilentStream = [&](StopAt stopAt) {
         calls.clear();
         device->StartStream(
             *device->FindEndpoint(0x82), 4096,
             [&](SampleBuffer&, bool error) { calls.push_back(error ? "error" : "data"); },
             [&] {
                 calls.push_back("started");
-                if (stopAtOnce)
+                if (stopAt == StopAt::Started)
                     device->SetStreamStopFlags();
             },
             [&] { calls.push_back("ended"); });
+        // Most often before the new thread has even begun: the request must not be lost.
+        if (stopAt == StopAt::Return)
+            device->SetStreamStopFlags();
         device->JoinStreamThreads();
         return calls;
     };
-    EXPECT_THAT(runSilentStream(true), ElementsAre("started", "ended"));
-    EXPECT_THAT(runSilentStream(false), ElementsAre("started", "ended", "error"));
+    EXPECT_THAT(runSilentStream(StopAt::Started), ElementsAre("started", "ended"));
+    EXPECT_THAT(runSilentStream(StopAt::Return), ElementsAre("started", "ended"));
+    EXPECT_THAT(runSilentStream(StopAt::Never), ElementsAre("started", "ended", "error")) << "no request is left over";
 }
 
 TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
