@@ -1,9 +1,11 @@
 // The transport by itself, on an instrument whose firmware already runs.
 
+#include "acquisition/devices/Vorsk16Device.h"
 #include "acquisition/devices/usb/FpgaDeviceFeatures.h"
 #include "acquisition/devices/usb/Fx2DeviceFeatures.h"
 #include "acquisition/devices/usb/WindowsUsbDevice.h"
 #include "foundation/RecoverableException.h"
+#include "support/platform/Eventually.h"
 #include "support/usb/InstrumentChecks.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -162,4 +165,21 @@ TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
     device->JoinStreamThreads();
     EXPECT_EQ(sent.size(), 25 * 512u);
     EXPECT_TRUE(mBed.Instrument()->mStreamedOut == sent);
+}
+
+TEST_F(Transport, AModelEndsItsStreamBeforeItGoes)
+{
+    const std::shared_ptr<UsbDevice> transport = Open();
+    auto device = std::make_unique<Vorsk16Device>(transport, Use5VoltsCallback());
+    DeviceSettings settings = device->CreateDeviceSettings();
+    settings.Channel(3).EnableDigital(true);
+    settings.SetDigitalOnlyPerformanceOption(settings.GetDigitalOnlyPerforamnceOptions().back());
+    std::atomic<int> buffers = 0;
+    device->SetDataCallback([&buffers](const DeviceId&, const SampleBuffer&) { ++buffers; });
+    device->StartSampling(settings);
+    ASSERT_TRUE(Eventually([&] { return buffers > 0; }));
+
+    // The transport lives on, but the stream that ran the model's code has ended, and stopped the instrument.
+    device.reset();
+    EXPECT_EQ(mBed.Instrument()->mCommands.back(), (Bytes{0x81, 1, 1}));
 }
