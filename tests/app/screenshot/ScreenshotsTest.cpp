@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 namespace {
@@ -139,6 +141,30 @@ TEST_F(ScreenshotsTest, TheNameDecidesTheFormatWhichIsThenOfferedFirst)
     EXPECT_EQ(QImageReader::imageFormat(path("a.jpeg")), "jpeg");
     EXPECT_EQ(QImageReader::imageFormat(path("b.gif.png")), "png");
     EXPECT_EQ(QImage(path("c.PNG")).size(), Window().size());
+}
+
+// The question must name the file that would be replaced, which is the one with the ending added.
+TEST_F(ScreenshotsTest, ReplacingAFileIsAskedAboutUnderItsCompletedName)
+{
+    WriteWholeFile(ScratchFolder() / "b.png", "earlier");
+    QStringList names = {"b", "c"};
+    QString question;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = FindShownWindow<QMessageBox>()) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (auto* files = FindShownWindow<QFileDialog>(); files && !names.isEmpty()) {
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(names.takeFirst());
+            static_cast<QDialog*>(files)->accept();
+        }
+    });
+    user.start(1);
+    Choose("Save screenshot");
+
+    EXPECT_TRUE(question.startsWith("b.png already exists.")) << question.toStdString();
+    EXPECT_EQ(ReadWholeFile(ScratchFolder() / "b.png"), "earlier");
+    EXPECT_EQ(QImageReader::imageFormat(QString::fromStdString(ScratchFolder() / "c.png")), "png");
 }
 
 TEST_F(ScreenshotsTest, AFileThatCannotBeWrittenIsReported)
