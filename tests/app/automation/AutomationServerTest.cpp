@@ -53,6 +53,23 @@ protected:
     std::unique_ptr<AutomationClient> mClient;
 };
 
+// The window as it is before any device has been reported: the report waits for as long as the test holds it.
+class BeforeTheFirstDeviceTest : public WindowTest {
+protected:
+    struct ReportHolder : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
+    };
+
+    BeforeTheFirstDeviceTest() : mPort(EnableAutomationServer())
+    {
+        CreateWindow();
+        Window().installEventFilter(&mHolder);
+    }
+
+    ReportHolder mHolder;
+    const std::uint16_t mPort;
+};
+
 const HandMadeCapture kSerialBytes{.mSampleCount = 100'000, .mSignals = {PeriodicSignal(1000, 104, 100, 1)}};
 
 } // namespace
@@ -234,4 +251,20 @@ TEST_F(AutomationServerTest, FollowsTheSettings)
     Window().FollowSocketServerSettings();
     EXPECT_TRUE(RunUntil([&] { return !client.IsConnected(); }));
     EXPECT_TRUE(rival.listen(QHostAddress::AnyIPv4, port));
+}
+
+TEST_F(BeforeTheFirstDeviceTest, OnlyQueriesAreAnswered)
+{
+    AutomationClient client(mPort);
+    const std::string length = client.Ask("GET_NUM_SAMPLES");
+    EXPECT_THAT(length, testing::EndsWith("\nACK"));
+    const std::string folder = ScratchFolder();
+    for (const std::string& command :
+         {"SET_SAMPLE_RATE,1000000"s, "SET_CAPTURE_SECONDS,2"s, "SET_CAPTURE_PRETRIGGER_BUFFER_SIZE,1000000"s,
+          "CAPTURE"s, "CAPTURE_TO_FILE," + folder + "/x.vorskdata"})
+        EXPECT_EQ(client.Ask(command), "NAK") << command;
+    EXPECT_EQ(client.Ask("GET_NUM_SAMPLES"), length);
+    EXPECT_EQ(client.Ask("GET_ANALYZERS"), "ACK");
+    EXPECT_FALSE(Window().GetPrimaryDisplay());
+    EXPECT_THAT(FileNamesIn(folder), testing::Not(testing::Contains("x.vorskdata")));
 }

@@ -69,9 +69,14 @@ WindowTest::~WindowTest()
     Settle();
 }
 
-void WindowTest::OpenWindow()
+void WindowTest::CreateWindow()
 {
     mWindow = std::make_unique<VorskWindow>(DataFacade::DeviceSearch::DemonstrationOnly, mAddresses);
+}
+
+void WindowTest::OpenWindow()
+{
+    CreateWindow();
     ShowAndActivate(*mWindow);
     Require(RunUntil([this] { return mWindow->GetPrimaryDisplay() != nullptr; }), "no device was reported");
     Settle();

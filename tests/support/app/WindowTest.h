@@ -46,6 +46,8 @@ protected:
 
     // Returns once the rows are shown and the window has the keyboard.
     void OpenWindow();
+    // Returns at once: the devices are reported later, in the event loop.
+    void CreateWindow();
     // Closes it as the user does, and forgets all that the settings file does not hold.
     void CloseWindow();
 
