@@ -1,5 +1,6 @@
 #include "app/automation/CommandBuffer.h"
 #include "app/capture_view/StartButton.h"
+#include "foundation/debug/RecentLines.h"
 #include "support/app/WindowTest.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/platform/ScratchFolder.h"
@@ -69,6 +70,14 @@ protected:
     ReportHolder mHolder;
     const std::uint16_t mPort;
 };
+
+// Among the lines logged since the last look.
+bool LogShows(const std::string& text)
+{
+    bool found = false;
+    RecentLines::Instance().Take([&](std::string_view line) { found = found || line.find(text) != line.npos; });
+    return found;
+}
 
 const HandMadeCapture kSerialBytes{.mSampleCount = 100'000, .mSignals = {PeriodicSignal(1000, 104, 100, 1)}};
 
@@ -240,6 +249,7 @@ TEST_F(AutomationServerTest, FollowsTheSettings)
     QTcpServer rival;
     ASSERT_TRUE(rival.listen(QHostAddress::AnyIPv4, port));
     Window().FollowSocketServerSettings();
+    EXPECT_TRUE(LogShows("Socket server could not listen on port " + std::to_string(port)));
     EXPECT_TRUE(RunUntil([this] { return !mClient->IsConnected(); }));
 
     rival.close();
