@@ -1,8 +1,7 @@
+#include "support/widgets/WidgetSheet.h"
 #include "art/Palette.h"
-#include "support/widgets/WidgetTest.h"
 #include "ui/widgets/DialogTitlebar.h"
 #include "ui/widgets/EditableLabel.h"
-#include "ui/widgets/LayoutStylingWidget.h"
 #include "ui/widgets/MenuPopover.h"
 #include "ui/widgets/SegmentedControl.h"
 #include "ui/widgets/StylablePushButton.h"
@@ -19,161 +18,11 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include <functional>
-
-// Every widget of the kit in each of its states, side by side on one sheet, so that the whole look can be judged at
-// once. Set VORSK_WIDGET_SHEET to a file name to keep the sheet as a PNG.
 namespace {
-
-constexpr int kGap = 10;
-constexpr int kNameWidth = 150;
-
-struct Cell {
-    QString state;
-    QImage look;
-};
-
-using States = std::vector<std::pair<QString, std::function<QWidget*(QWidget&)>>>;
-
-struct Row {
-    QString name;
-    QColor ground;
-    std::vector<Cell> cells;
-};
-
-class WidgetSheetTest : public WidgetTest {
-protected:
-    WidgetSheetTest()
-    {
-        mWindow.setObjectName("VorskWindow");
-        mWindow.setGeometry(100, 100, 700, 300);
-        mWindow.setFocusPolicy(Qt::StrongFocus);
-        ShowAndActivate(mWindow);
-    }
-
-    // Makes a fresh widget for each state, so that no state leaks into the next, and takes its picture in it.
-    template <typename Widget>
-    void AddRow(const QString& name, QColor ground, int width, const std::function<Widget*(QWidget*)>& make,
-                const States& states)
-    {
-        Row& row = mRows.emplace_back(Row{name, ground, {}});
-        for (const auto& [state, enter] : states) {
-            QWidget host(&mWindow);
-            host.setGeometry(0, 0, mWindow.width(), mWindow.height());
-            host.setAutoFillBackground(true);
-            QPalette palette = host.palette();
-            palette.setColor(QPalette::Window, ground);
-            host.setPalette(palette);
-            auto* layout = new QVBoxLayout(&host);
-            layout->setContentsMargins(kGap, kGap, kGap, kGap);
-            Widget* widget = make(&host);
-            if (width > 0)
-                widget->setFixedWidth(width);
-            layout->addWidget(widget, 0, Qt::AlignLeft | Qt::AlignTop);
-            layout->addStretch();
-            host.show();
-            ShowAndActivate(mWindow); // a closed pop-over may have taken the keyboard with it
-            mWindow.setFocus();
-            Settle();
-            QWidget* shown = enter ? enter(*widget) : widget;
-            Settle();
-            const QRect around = widget->geometry().adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2);
-            row.cells.push_back({state, shown == widget ? host.grab(around).toImage() : Snapshot(*shown)});
-            const QPoint corner(mWindow.width() - 1, mWindow.height() - 1);
-            MoveMouse(mWindow, corner);
-            if (QGuiApplication::mouseButtons() != Qt::NoButton)
-                ReleaseMouse(mWindow, corner);
-            Settle();
-        }
-    }
-
-    QImage Compose() const
-    {
-        int width = 0;
-        int height = kGap;
-        for (const Row& row : mRows) {
-            int rowWidth = kNameWidth;
-            int rowHeight = 0;
-            for (const Cell& cell : row.cells) {
-                const QSize size = cell.look.deviceIndependentSize().toSize();
-                rowWidth += std::max(size.width(), 60) + 2 * kGap;
-                rowHeight = std::max(rowHeight, size.height());
-            }
-            width = std::max(width, rowWidth);
-            height += rowHeight + 3 * kGap + 14;
-        }
-        QImage sheet(width, height, QImage::Format_ARGB32_Premultiplied);
-        sheet.fill(Palette::Chrome);
-        QPainter painter(&sheet);
-        painter.setFont(QFont("Roboto", 9));
-        int y = kGap;
-        for (const Row& row : mRows) {
-            int rowHeight = 0;
-            for (const Cell& cell : row.cells)
-                rowHeight = std::max(rowHeight, cell.look.deviceIndependentSize().toSize().height());
-            painter.setPen(Palette::OnLightStrong);
-            painter.drawText(QRect(kGap, y + 14, kNameWidth - kGap, rowHeight + kGap), Qt::AlignLeft | Qt::TextWordWrap,
-                             row.name);
-            int x = kNameWidth;
-            for (const Cell& cell : row.cells) {
-                const QSize size = cell.look.deviceIndependentSize().toSize();
-                const int cellWidth = std::max(size.width(), 60) + kGap;
-                painter.setPen(Palette::OnLight);
-                painter.drawText(x, y + 10, cell.state);
-                painter.fillRect(QRect(x, y + 14, cellWidth, rowHeight + kGap), row.ground);
-                painter.drawImage(QPoint(x + kGap / 2, y + 14 + kGap / 2), cell.look);
-                x += cellWidth + kGap;
-            }
-            y += rowHeight + 3 * kGap + 14;
-        }
-        return sheet;
-    }
-
-    QWidget mWindow;
-    std::vector<Row> mRows;
-};
-
-QWidget* Hover(QWidget& widget)
-{
-    MoveMouse(widget);
-    return &widget;
-}
-
-QWidget* Press(QWidget& widget)
-{
-    PressMouse(widget);
-    return &widget;
-}
-
-QWidget* Disable(QWidget& widget)
-{
-    widget.setEnabled(false);
-    return &widget;
-}
-
-QWidget* Focus(QWidget& widget)
-{
-    widget.setFocus();
-    return &widget;
-}
-
-bool Blank(const QImage& image)
-{
-    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x) {
-            if (plain.pixel(x, y) != plain.pixel(0, 0))
-                return false;
-        }
-    }
-    return true;
-}
 
 TEST_F(WidgetSheetTest, EveryWidgetShowsEachOfItsStatesDifferently)
 {
@@ -441,18 +290,7 @@ TEST_F(WidgetSheetTest, EveryWidgetShowsEachOfItsStatesDifferently)
                       }},
                      {"disabled", Disable}});
 
-    for (const Row& row : mRows) {
-        for (const Cell& cell : row.cells) {
-            SCOPED_TRACE((row.name + ", " + cell.state).toStdString());
-            EXPECT_FALSE(Blank(cell.look));
-            for (const Cell& other : row.cells)
-                EXPECT_TRUE(&other == &cell || other.look != cell.look) << other.state.toStdString();
-        }
-    }
-    const QImage sheet = Compose();
-    if (const QByteArray path = qgetenv("VORSK_WIDGET_SHEET"); !path.isEmpty()) {
-        EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(path)));
-    }
+    CheckAndKeep("widgets");
 }
 
 } // namespace
