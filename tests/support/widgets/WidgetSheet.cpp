@@ -33,7 +33,7 @@ QSize SizeOf(const QImage& image)
 
 } // namespace
 
-WidgetSheetTest::WidgetSheetTest()
+WidgetSheet::WidgetSheet()
 {
     mWindow.setObjectName("VorskWindow");
     mWindow.setGeometry(100, 100, 700, 300);
@@ -41,8 +41,8 @@ WidgetSheetTest::WidgetSheetTest()
     ShowAndActivate(mWindow);
 }
 
-void WidgetSheetTest::AddRowOf(const QString& name, QColor ground, int width,
-                               const std::function<QWidget*(QWidget*)>& make, const States& states)
+void WidgetSheet::AddRowOf(const QString& name, QColor ground, int width, const std::function<QWidget*(QWidget*)>& make,
+                           const States& states)
 {
     Row& row = mRows.emplace_back(Row{name, ground, {}});
     for (const auto& [state, enter] : states) {
@@ -78,7 +78,7 @@ void WidgetSheetTest::AddRowOf(const QString& name, QColor ground, int width,
     }
 }
 
-void WidgetSheetTest::CheckAndKeep(const QString& name)
+void WidgetSheet::CheckAndKeep(const QString& name)
 {
     for (const Row& row : mRows) {
         for (const Cell& cell : row.cells) {
@@ -94,7 +94,7 @@ void WidgetSheetTest::CheckAndKeep(const QString& name)
     }
 }
 
-QImage WidgetSheetTest::Compose() const
+QImage WidgetSheet::Compose() const
 {
     const auto rowHeight = [](const Row& row) {
         int height = 0;

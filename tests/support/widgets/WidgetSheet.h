@@ -4,15 +4,15 @@
 
 #include <functional>
 
-// A test that shows widgets in each of their states, side by side on one sheet, so that a whole look can be judged at
-// once. Each row is one widget; a fresh one is made for each state, so that no state leaks into the next. The sheet is
-// kept as <name>.png in the folder that VORSK_WIDGET_SHEETS names, when it is set.
-class WidgetSheetTest : public WidgetTest {
-protected:
+// Widgets in each of their states, side by side on one sheet, so that a whole look can be judged at once. Each row is
+// one widget; a fresh one is made for each state, so that no state leaks into the next. The sheet is kept as
+// <name>.png in the folder that VORSK_WIDGET_SHEETS names, when it is set. Make it inside a WidgetTest.
+class WidgetSheet {
+public:
     // Puts a fresh widget into a state and returns what shows it: the widget itself or a window that it opened.
     using States = std::vector<std::pair<QString, std::function<QWidget*(QWidget&)>>>;
 
-    WidgetSheetTest();
+    WidgetSheet();
 
     // On a ground of that colour; a width above 0 is fixed.
     template <typename Widget>

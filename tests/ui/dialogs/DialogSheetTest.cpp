@@ -42,8 +42,11 @@ public:
     }
 };
 
-TEST_F(WidgetSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
+using DialogSheetTest = WidgetTest;
+
+TEST_F(DialogSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
 {
+    WidgetSheet sheet;
     std::vector<std::unique_ptr<QDialog>> dialogs;
     std::vector<std::unique_ptr<QLabel>> tips;
     const auto open = [&](QWidget&) -> QWidget* {
@@ -51,12 +54,12 @@ TEST_F(WidgetSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
         ShowAndActivate(dialog);
         return &dialog;
     };
-    AddRow<QWidget>("Dialog", Palette::Panel, 0, [](QWidget* parent) { return new QWidget(parent); },
-                    {{"open", open}, {"title and field under the mouse", [&](QWidget& anchor) {
-                                          QWidget* dialog = open(anchor);
-                                          MoveMouse(*dialog->findChild<QLineEdit*>());
-                                          return dialog;
-                                      }}});
+    sheet.AddRow<QWidget>("Dialog", Palette::Panel, 0, [](QWidget* parent) { return new QWidget(parent); },
+                          {{"open", open}, {"title and field under the mouse", [&](QWidget& anchor) {
+                                                QWidget* dialog = open(anchor);
+                                                MoveMouse(*dialog->findChild<QLineEdit*>());
+                                                return dialog;
+                                            }}});
 
     const auto box = [](QWidget* parent) {
         auto* box = new TooltipComboBox(parent);
@@ -66,37 +69,37 @@ TEST_F(WidgetSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
         box->SetItemToolTip("Printable bytes as <b>characters</b>", 2);
         return box;
     };
-    AddRow<TooltipComboBox>("Tool-tip combo box", Palette::Chrome, 160, box,
-                            {{"normal", {}},
-                             {"hover", Hover},
-                             {"focus", Focus},
-                             {"disabled", Disable},
-                             {"open",
-                              [](QWidget& widget) {
-                                  auto& box = static_cast<TooltipComboBox&>(widget);
-                                  box.showPopup();
-                                  QTest::keyClick(box.view(), Qt::Key_Down);
-                                  QTest::keyClick(box.view(), Qt::Key_Down);
-                                  return box.view()->window();
-                              }},
-                             {"tip of the highlighted item", [&](QWidget& widget) -> QWidget* {
-                                  auto& box = static_cast<TooltipComboBox&>(widget);
-                                  box.showPopup();
-                                  QTest::keyClick(box.view(), Qt::Key_Down);
-                                  QTest::keyClick(box.view(), Qt::Key_Down);
-                                  // Qt takes the tip away at the key's release, so it is kept as it looked.
-                                  for (QWidget* window : QApplication::topLevelWidgets()) {
-                                      if (window->inherits("QTipLabel") && window->isVisible()) {
-                                          auto& kept = *tips.emplace_back(std::make_unique<QLabel>());
-                                          kept.setPixmap(window->grab());
-                                          kept.adjustSize();
-                                          return &kept;
-                                      }
-                                  }
-                                  return nullptr;
-                              }}});
+    sheet.AddRow<TooltipComboBox>("Tool-tip combo box", Palette::Chrome, 160, box,
+                                  {{"normal", {}},
+                                   {"hover", Hover},
+                                   {"focus", Focus},
+                                   {"disabled", Disable},
+                                   {"open",
+                                    [](QWidget& widget) {
+                                        auto& box = static_cast<TooltipComboBox&>(widget);
+                                        box.showPopup();
+                                        QTest::keyClick(box.view(), Qt::Key_Down);
+                                        QTest::keyClick(box.view(), Qt::Key_Down);
+                                        return box.view()->window();
+                                    }},
+                                   {"tip of the highlighted item", [&](QWidget& widget) -> QWidget* {
+                                        auto& box = static_cast<TooltipComboBox&>(widget);
+                                        box.showPopup();
+                                        QTest::keyClick(box.view(), Qt::Key_Down);
+                                        QTest::keyClick(box.view(), Qt::Key_Down);
+                                        // Qt takes the tip away at the key's release, so it is kept as it looked.
+                                        for (QWidget* window : QApplication::topLevelWidgets()) {
+                                            if (window->inherits("QTipLabel") && window->isVisible()) {
+                                                auto& kept = *tips.emplace_back(std::make_unique<QLabel>());
+                                                kept.setPixmap(window->grab());
+                                                kept.adjustSize();
+                                                return &kept;
+                                            }
+                                        }
+                                        return nullptr;
+                                    }}});
 
-    CheckAndKeep("dialogs");
+    sheet.CheckAndKeep("dialogs");
 }
 
 } // namespace
