@@ -10,7 +10,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -36,8 +35,10 @@ public:
         layout->addLayout(form);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
+        auto* save = new StylablePushButton("Save");
+        save->setDefault(true);
+        buttons->addWidget(save);
         buttons->addWidget(new StylablePushButton("Cancel"));
-        buttons->addWidget(new StylablePushButton("Save"));
         layout->addLayout(buttons);
     }
 };
@@ -48,14 +49,13 @@ TEST_F(DialogSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
 {
     WidgetSheet sheet;
     std::vector<std::unique_ptr<QDialog>> dialogs;
-    std::vector<std::unique_ptr<QLabel>> tips;
     const auto open = [&](QWidget&) -> QWidget* {
         QDialog& dialog = *dialogs.emplace_back(std::make_unique<SettingsDialog>());
         ShowAndActivate(dialog);
         return &dialog;
     };
     sheet.AddRow<QWidget>("Dialog", Palette::Panel, 0, [](QWidget* parent) { return new QWidget(parent); },
-                          {{"open", open}, {"title and field under the mouse", [&](QWidget& anchor) {
+                          {{"open", open}, {"a field under the mouse", [&](QWidget& anchor) {
                                                 QWidget* dialog = open(anchor);
                                                 MoveMouse(*dialog->findChild<QLineEdit*>());
                                                 return dialog;
@@ -82,19 +82,15 @@ TEST_F(DialogSheetTest, DialogsAndTheirControlsShowEachStateDifferently)
                                         QTest::keyClick(box.view(), Qt::Key_Down);
                                         return box.view()->window();
                                     }},
-                                   {"tip of the highlighted item", [&](QWidget& widget) -> QWidget* {
+                                   {"tip of the highlighted item", [](QWidget& widget) -> QWidget* {
                                         auto& box = static_cast<TooltipComboBox&>(widget);
                                         box.showPopup();
+                                        Settle(); // the list takes the keyboard
                                         QTest::keyClick(box.view(), Qt::Key_Down);
                                         QTest::keyClick(box.view(), Qt::Key_Down);
-                                        // Qt takes the tip away at the key's release, so it is kept as it looked.
                                         for (QWidget* window : QApplication::topLevelWidgets()) {
-                                            if (window->inherits("QTipLabel") && window->isVisible()) {
-                                                auto& kept = *tips.emplace_back(std::make_unique<QLabel>());
-                                                kept.setPixmap(window->grab());
-                                                kept.adjustSize();
-                                                return &kept;
-                                            }
+                                            if (window->inherits("QTipLabel") && window->isVisible())
+                                                return window;
                                         }
                                         return nullptr;
                                     }}});

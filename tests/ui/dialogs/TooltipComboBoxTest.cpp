@@ -36,8 +36,11 @@ TEST_F(TooltipComboBoxTest, TheHighlightedItemShowsItsTipAndOneWithoutHidesIt)
     mBox.SetItemToolTip("Why the second", 1);
     ShowAndActivate(mBox);
     mBox.showPopup();
+    Settle(); // the list takes the keyboard
     QAbstractItemView* list = mBox.view();
     QTest::keyClick(list, Qt::Key_Down);
+    Settle();
+    EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), "Why the second");
 
     mBox.SetItemToolTip("Still ours while the mouse rests", 1);
