@@ -151,9 +151,15 @@ void ViewState::GetVisibleRange(std::int64_t& first, std::int64_t& last) const
     last = PositionAtPixel(mView, GetGraphWidth()).WholePart();
 }
 
+void ViewState::GetGraphBounds(int& left, int& right) const
+{
+    left = GetGraphLeftX();
+    right = left + mGetGraphWidth();
+}
+
 std::int64_t ViewState::PixelToSample(int x) const
 {
-    return PositionAtPixel(mView, x - mGetGraphLeftX()).WholePart();
+    return PositionAtPixel(mView, x - GetGraphLeftX()).WholePart();
 }
 
 std::int64_t ViewState::SampleToPixel(std::int64_t sample) const
@@ -188,6 +194,11 @@ void ViewState::GetTimeAtPixel(int x, double& leftTime, double& timeAtX, double&
     leftTime = left / rate;
     timeAtX = (x * zoom + left) / rate;
     secondsPerPixel = zoom / rate;
+}
+
+int ViewState::GetGraphLeftX() const
+{
+    return mGetGraphLeftX ? mGetGraphLeftX() : 0;
 }
 
 int ViewState::GetGraphWidth() const

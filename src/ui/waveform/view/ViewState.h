@@ -60,6 +60,8 @@ public:
     Brelix::FixedPoint GetPan() const { return mView.mPan; }
     void GetVisibleRange(std::int64_t& first, std::int64_t& last) const;
     SampleRange GetCaptureRange() const;
+    // The window x of the graph's left and right edges.
+    void GetGraphBounds(int& left, int& right) const;
 
     // `x` is in the coordinates of the capture view.
     std::int64_t PixelToSample(int x) const;
@@ -114,6 +116,7 @@ private:
     void setSpeedProgress(double progress);
     void setJumpProgress(double progress);
 
+    int GetGraphLeftX() const;
     int GetGraphWidth() const;
     View ChooseFirstView() const;
 

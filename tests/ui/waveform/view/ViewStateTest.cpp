@@ -95,14 +95,19 @@ TEST_F(ViewStateTest, PixelsAndTimesFollowTheView)
     EXPECT_EQ(first, kLong / 2 - 1000);
     EXPECT_EQ(last, first + 50'000);
     EXPECT_EQ(mView.PixelToSample(210), first + 500);
+    int left = 0;
+    int right = 0;
+    mView.GetGraphBounds(left, right);
+    EXPECT_EQ(left, 200);
+    EXPECT_EQ(right, 1200);
     EXPECT_EQ(mView.SampleToPixel(first + 549), 10);
     EXPECT_EQ(mView.SampleSpanToPixels(kLong, 0), kLong / 50);
 
-    double left = 0;
+    double leftTime = 0;
     double atX = 0;
     double perPixel = 0;
-    mView.GetTimeAtPixel(100, left, atX, perPixel);
-    EXPECT_DOUBLE_EQ(left, -1e-3);
+    mView.GetTimeAtPixel(100, leftTime, atX, perPixel);
+    EXPECT_DOUBLE_EQ(leftTime, -1e-3);
     EXPECT_DOUBLE_EQ(atX, 4e-3);
     EXPECT_DOUBLE_EQ(perPixel, 50e-6);
 }
