@@ -18,9 +18,14 @@ constexpr FixedPoint kLargestZoom(std::int64_t{1} << 38);
 constexpr FixedPoint kEarliestPan(-(std::int64_t{1} << 46));
 
 // A view that only a damaged file can hold counts as none.
+bool IsUsableZoom(FixedPoint zoom)
+{
+    return zoom >= kSmallestZoom && zoom <= kLargestZoom;
+}
+
 bool HasSavedView(const Session& session)
 {
-    return session.GetZoom() >= kSmallestZoom && session.GetZoom() <= kLargestZoom && session.GetPan() >= kEarliestPan;
+    return IsUsableZoom(session.GetZoom()) && session.GetPan() >= kEarliestPan;
 }
 
 } // namespace
@@ -131,7 +136,7 @@ View ViewState::ChooseFirstView() const
 
     const FixedPoint trigger(mTriggerSample);
     const FixedPoint previousZoom = settings.GetPreviousViewZoom();
-    const bool hasPreviousView = previousZoom > FixedPoint();
+    const bool hasPreviousView = IsUsableZoom(previousZoom);
     if (behavior == PostCaptureViewBehavior::PreviousView && hasPreviousView) {
         const FixedPoint pan = trigger + settings.GetPreviousViewOffset();
         const bool inCapture = pan >= FixedPoint() && pan < FixedPoint(mApi->GetEndingSample() + 1);

@@ -34,6 +34,8 @@ TEST_F(ViewStateTest, FirstViewFollowsThePreference)
         {"previous, before the data", PreviousView, 2, -5001, Flat(100'000, 0, 5000), 2, 0},
         {"previous, after the data", PreviousView, 2, 95'001, Flat(100'000, 0, 5000), 2, 0},
         {"previous, but there is none", PreviousView, 0, 9, Flat(100'000, 0, 50'000), 50, 25'000},
+        {"previous, from a damaged file", PreviousView, INT64_MAX, 9, Flat(100'000, 0, 50'000), 50, 25'000},
+        {"trigger, previous zoom from a damaged file", AroundTrigger, -4, 0, Flat(100'000, 0, 50'000), 50, 25'000},
         {"garbled", PostCaptureViewBehavior{9}, 0, 0, Flat(100'000, 0, 50'000), 50, 25'000},
     };
     for (const auto& [name, behavior, previousZoom, previousOffset, capture, zoom, pan] : cases) {
