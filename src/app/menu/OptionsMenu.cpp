@@ -30,36 +30,58 @@ constexpr Radix kRadixes[] = {
 } // namespace
 
 OptionsMenu::OptionsMenu(QWidget& window, VorskBitmapButton* optionsButton)
-    : QObject(&window), mWindow(window), mOptionsButton(optionsButton),
-      mMenu(new MenuPopover(optionsButton, PinSide::Top, PinPosition::End))
+    : QObject(&window), mWindow(window), mOptionsButton(optionsButton)
 {
+    mOpenAction = AddEntry("Open session", Qt::CTRL | Qt::Key_O, &OptionsMenu::OpenSessionSignal);
+    mSaveAction = AddEntry("Save capture", Qt::CTRL | Qt::Key_S, &OptionsMenu::SaveCaptureSignal);
+    mExportAction = AddEntry("Export data", Qt::CTRL | Qt::Key_E, &OptionsMenu::ExportDataSignal);
+    AddRadixChoice();
+    mScreenshotAction = AddEntry("Save screenshot / region", Qt::CTRL | Qt::Key_I, &OptionsMenu::screenshotSlot);
+    mAreaChoice = AddChoice("Window", "Region");
+    mDestinationChoice = AddChoice("Save to file", "Clipboard");
+    mPreferencesAction = AddEntry("Preferences", {}, &OptionsMenu::PreferencesSignal);
+    const QString version = QString::fromStdString(VorskDebug::GetVersionString());
+    mUpdateText = "Check for updates ( This is version " + version + " )";
+    mUpdateAction = AddEntry(mUpdateText, {}, &OptionsMenu::UpdatesSignal);
+    mGuideAction = AddEntry("User's guide", {}, &OptionsMenu::UsersGuideSignal);
+    mFeedbackAction = AddEntry("Give feedback / Report issue", {}, &OptionsMenu::FeedbackSignal);
+}
+
+void OptionsMenu::BuildMenu()
+{
+    mMenu = new MenuPopover(mOptionsButton, PinSide::Top, PinPosition::End);
     mMenu->setMinimumWidth(kMinimumWidth);
     connect(mMenu, &MenuPopover::aboutToHide, this, [this] { mOptionsButton->SetForceDown(false); });
 
-    AddEntry("Open session", Qt::CTRL | Qt::Key_O, &OptionsMenu::OpenSessionSignal);
+    mMenu->AddAction(mOpenAction);
     mMenu->AddSeparator();
-    mSaveRow = AddEntry("Save capture", Qt::CTRL | Qt::Key_S, &OptionsMenu::SaveCaptureSignal);
+    mSaveRow = mMenu->AddAction(mSaveAction);
     mMenu->AddSeparator();
-    mExportRow = AddEntry("Export data", Qt::CTRL | Qt::Key_E, &OptionsMenu::ExportDataSignal);
+    mExportRow = mMenu->AddAction(mExportAction);
     mMenu->AddSeparator();
-    AddRadixChoice();
+    mMenu->AddLabel("Display radix");
+    mMenu->AddSegmentedControl(mRadixActions->actions());
     mMenu->AddSeparator();
-    AddEntry("Save screenshot / region", Qt::CTRL | Qt::Key_I, &OptionsMenu::screenshotSlot);
-    mRegionAction = AddChoice("Capture", "Window", "Region");
-    mClipboardAction = AddChoice("Destination", "Save to file", "Clipboard");
+    mMenu->AddAction(mScreenshotAction);
+    mMenu->AddSegmentedControl(mAreaChoice->actions(), "Capture", kChoiceLabelWidth);
+    mMenu->AddSegmentedControl(mDestinationChoice->actions(), "Destination", kChoiceLabelWidth);
     mMenu->AddSeparator();
-    AddEntry("Preferences", {}, &OptionsMenu::PreferencesSignal);
+    mMenu->AddAction(mPreferencesAction);
     mMenu->AddSeparator();
-    const QString version = QString::fromStdString(VorskDebug::GetVersionString());
-    mUpdateRow = AddEntry("Check for updates ( This is version " + version + " )", {}, &OptionsMenu::UpdatesSignal);
+    mUpdateRow = mMenu->AddAction(mUpdateAction);
+    if (mUpdateText != mUpdateAction->text())
+        mUpdateRow->SetText(mUpdateText);
+    mUpdateRow->setEnabled(mUpdateEnabled);
     mMenu->AddSeparator();
-    AddEntry("User's guide", {}, &OptionsMenu::UsersGuideSignal);
+    mMenu->AddAction(mGuideAction);
     mMenu->AddSeparator();
-    AddEntry("Give feedback / Report issue", {}, &OptionsMenu::FeedbackSignal);
+    mMenu->AddAction(mFeedbackAction);
 }
 
 void OptionsMenu::Show(bool hasCapture, DisplayBase displayBase)
 {
+    if (!mMenu)
+        BuildMenu();
     mSaveRow->setEnabled(hasCapture);
     mExportRow->setEnabled(hasCapture);
     for (QAction* action : mRadixActions->actions())
@@ -70,18 +92,22 @@ void OptionsMenu::Show(bool hasCapture, DisplayBase displayBase)
 
 void OptionsMenu::Close()
 {
-    if (mMenu->isVisible())
+    if (mMenu && mMenu->isVisible())
         mMenu->close();
 }
 
 void OptionsMenu::SetUpdateText(const QString& text)
 {
-    mUpdateRow->SetText(text);
+    mUpdateText = text;
+    if (mUpdateRow)
+        mUpdateRow->SetText(text);
 }
 
 void OptionsMenu::SetUpdateEnabled(bool enabled)
 {
-    mUpdateRow->setEnabled(enabled);
+    mUpdateEnabled = enabled;
+    if (mUpdateRow)
+        mUpdateRow->setEnabled(enabled);
 }
 
 QAction* OptionsMenu::CreateAction(const QString& text, const QKeySequence& shortcut)
@@ -95,13 +121,12 @@ QAction* OptionsMenu::CreateAction(const QString& text, const QKeySequence& shor
     return action;
 }
 
-VorskStretchableButton* OptionsMenu::AddEntry(const QString& text, const QKeySequence& shortcut,
-                                              void (OptionsMenu::*chosen)())
+QAction* OptionsMenu::AddEntry(const QString& text, const QKeySequence& shortcut, void (OptionsMenu::*chosen)())
 {
     QAction* action = CreateAction(text, shortcut);
     connect(action, &QAction::triggered, this, &OptionsMenu::Close);
     connect(action, &QAction::triggered, this, chosen);
-    return mMenu->AddAction(action);
+    return action;
 }
 
 void OptionsMenu::AddRadixChoice()
@@ -113,24 +138,20 @@ void OptionsMenu::AddRadixChoice()
         action->setData(QVariant::fromValue(radix.mBase));
         connect(action, &QAction::triggered, this, [this, base = radix.mBase] { emit DisplayBaseSignal(base); });
     }
-    mMenu->AddLabel("Display radix");
-    mMenu->AddSegmentedControl(mRadixActions->actions());
 }
 
-QAction* OptionsMenu::AddChoice(const QString& label, const QString& first, const QString& second)
+QActionGroup* OptionsMenu::AddChoice(const QString& first, const QString& second)
 {
     auto* group = new QActionGroup(this);
     for (const QString& text : {first, second})
         group->addAction(CreateAction(text, {}))->setCheckable(true);
-    const QList<QAction*> actions = group->actions();
-    actions.front()->setChecked(true);
-    mMenu->AddSegmentedControl(actions, label, kChoiceLabelWidth);
-    return actions.back();
+    group->actions().front()->setChecked(true);
+    return group;
 }
 
 void OptionsMenu::screenshotSlot()
 {
-    emit ScreenshotSignal(mRegionAction->isChecked() ? ScreenshotArea::Region : ScreenshotArea::Window,
-                          mClipboardAction->isChecked() ? ScreenshotDestination::Clipboard
-                                                        : ScreenshotDestination::File);
+    emit ScreenshotSignal(mAreaChoice->actions().back()->isChecked() ? ScreenshotArea::Region : ScreenshotArea::Window,
+                          mDestinationChoice->actions().back()->isChecked() ? ScreenshotDestination::Clipboard
+                                                                            : ScreenshotDestination::File);
 }

@@ -15,7 +15,8 @@ class VorskBitmapButton;
 class VorskStretchableButton;
 
 // The menu under the title bar's options button, and its shortcuts, which work whether it is open or not. It knows
-// the entries; what they do is up to whoever connects to its signals.
+// the entries; what they do is up to whoever connects to its signals. The shortcuts exist from the start; the rows are
+// built when the menu first opens, since most runs never open it.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
@@ -43,19 +44,30 @@ signals:
 
 private:
     QAction* CreateAction(const QString& text, const QKeySequence& shortcut);
-    VorskStretchableButton* AddEntry(const QString& text, const QKeySequence& shortcut, void (OptionsMenu::*chosen)());
+    QAction* AddEntry(const QString& text, const QKeySequence& shortcut, void (OptionsMenu::*chosen)());
     void AddRadixChoice();
-    // Returns the second of the two; the first is chosen to begin with.
-    QAction* AddChoice(const QString& label, const QString& first, const QString& second);
+    // Returns the group, whose first action is chosen to begin with.
+    QActionGroup* AddChoice(const QString& first, const QString& second);
+    void BuildMenu();
     void screenshotSlot();
 
     QWidget& mWindow;
     VorskBitmapButton* mOptionsButton;
-    MenuPopover* mMenu;
-    VorskStretchableButton* mSaveRow;
-    VorskStretchableButton* mExportRow;
-    VorskStretchableButton* mUpdateRow;
+    MenuPopover* mMenu = nullptr;
+    VorskStretchableButton* mSaveRow = nullptr;
+    VorskStretchableButton* mExportRow = nullptr;
+    VorskStretchableButton* mUpdateRow = nullptr;
+    QString mUpdateText;
+    bool mUpdateEnabled = true;
+    QAction* mOpenAction;
+    QAction* mSaveAction;
+    QAction* mExportAction;
+    QAction* mScreenshotAction;
+    QAction* mPreferencesAction;
+    QAction* mUpdateAction;
+    QAction* mGuideAction;
+    QAction* mFeedbackAction;
     QActionGroup* mRadixActions;
-    QAction* mRegionAction;
-    QAction* mClipboardAction;
+    QActionGroup* mAreaChoice;
+    QActionGroup* mDestinationChoice;
 };

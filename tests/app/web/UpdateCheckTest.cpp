@@ -58,8 +58,10 @@ protected:
         mAddresses.mDownloadPage = QUrl("https://example.com/downloads");
     }
 
+    // In the open menu, whose rows are built when it first opens.
     void WaitForEntry(const std::string& text)
     {
+        OpenMenu();
         ASSERT_TRUE(RunUntil([&] {
             return std::ranges::any_of(Window().findChildren<VorskStretchableButton*>(),
                                        [&](const auto* entry) { return entry->GetText().toStdString() == text; });

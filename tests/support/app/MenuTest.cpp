@@ -37,7 +37,8 @@ Browser::~Browser()
 
 void MenuTest::OpenMenu()
 {
-    if (!OptionsButton(Window()).findChild<MenuPopover*>()->isVisible())
+    // The menu is built when it first opens.
+    if (const auto* menu = OptionsButton(Window()).findChild<MenuPopover*>(); !menu || !menu->isVisible())
         Click(OptionsButton(Window()));
     Settle();
 }
