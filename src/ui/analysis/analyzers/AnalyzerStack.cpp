@@ -54,9 +54,9 @@ AnalyzerStack::AnalyzerStack(QWidget* parent, ApiInterface* api, ViewState* view
     mHeaderLayout->addSpacing(5);
     mHeaderWidgets.push_back(addButton);
 
-    CreateAddMenu(addButton);
+    // The menu is built on the first press, since many runs never add an analyzer.
+    mAddButton = addButton;
     connect(addButton, &VorskButton::mouseDown, this, &AnalyzerStack::AddButtonDownSlot);
-    OpenMenuOnPress(*addButton, *mAddMenu);
 }
 
 AnalyzerStack::~AnalyzerStack()
@@ -79,14 +79,16 @@ void AnalyzerStack::SetSession(std::shared_ptr<Session> session)
 
 void AnalyzerStack::ClosePopoverSlot()
 {
-    mAddMenu->close();
+    if (mAddMenu)
+        mAddMenu->close();
     if (mSettingsDialog)
         mSettingsDialog->reject();
 }
 
-void AnalyzerStack::CreateAddMenu(QWidget* anchor)
+void AnalyzerStack::CreateAddMenu()
 {
-    mAddMenu = new MenuPopover(anchor);
+    mAddMenu = new MenuPopover(mAddButton);
+    connect(mAddMenu, &MenuPopover::aboutToHide, mAddButton, [this] { mAddButton->SetForceDown(false); });
     mAddMenu->SetSpacing(0);
     mAddMenu->ContentLayout()->addStrut(kLeastMenuWidth);
 
@@ -111,7 +113,11 @@ void AnalyzerStack::CreateAddMenu(QWidget* anchor)
 
 void AnalyzerStack::AddButtonDownSlot()
 {
+    if (!mAddMenu)
+        CreateAddMenu();
     mRemoveAllAction->setEnabled(!mAnalyzerWidgets.empty());
+    mAddButton->SetForceDown(true);
+    mAddMenu->show();
 }
 
 QAction* AnalyzerStack::CreatePluginAction(const std::string& pluginName)

@@ -18,6 +18,7 @@ class QAction;
 class Session;
 class SidebarList;
 class ViewState;
+class VorskBitmapButton;
 struct AnalyzerExportOption;
 
 // The "Analyzers" folder of the side bar: an entry for each analyzer of the active set, and the menu that adds one.
@@ -43,7 +44,7 @@ signals:
     void AnalyzersChangedSignal();
 
 private:
-    void CreateAddMenu(QWidget* anchor);
+    void CreateAddMenu();
     QAction* CreatePluginAction(const std::string& pluginName);
     void AddEntry(std::uint32_t index);
 
@@ -63,6 +64,7 @@ private:
     ViewState* mViewState;
     std::shared_ptr<Session> mSession;
 
+    VorskBitmapButton* mAddButton;
     MenuPopover* mAddMenu = nullptr;
     QAction* mRemoveAllAction = nullptr;
     SidebarList* mList;
