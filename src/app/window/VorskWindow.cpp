@@ -13,6 +13,7 @@
 #include "core/ApiServer.h"
 #include "core/analyzers/AnalyzerManager.h"
 #include "foundation/MainWindowHolder.h"
+#include "foundation/Threads.h"
 #include "foundation/settings/Settings.h"
 #include "ui/widgets/Look.h"
 #include "ui/widgets/PlainText.h"
@@ -27,13 +28,6 @@
 
 namespace {
 constexpr int kContentMargin = 2;
-
-void CountRun()
-{
-    Settings& settings = Settings::GetInstance();
-    settings.SetRunCount(settings.GetRunCount() + 1);
-    settings.Save();
-}
 
 void WarnAboutPlugin(const std::string& text)
 {
@@ -66,6 +60,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
 
 VorskWindow::~VorskWindow()
 {
+    mRunCountSave = {};
     AbortCapture();
     mPrimaryDisplay.reset();
     mDataFacade->EndConnect();
@@ -121,6 +116,18 @@ void VorskWindow::CreateFrame()
     new WindowGeometryKeeper(*this);
     new FrameResizer(*this);
     UpdateTitle();
+}
+
+// The settings take their own locks: a save on the GUI thread meanwhile waits for this one, and then writes whatever
+// has changed since.
+void VorskWindow::CountRun()
+{
+    Settings& settings = Settings::GetInstance();
+    settings.SetRunCount(settings.GetRunCount() + 1);
+    mRunCountSave = std::jthread([&settings] {
+        SetThreadName("SaveRunCount");
+        settings.Save();
+    });
 }
 
 void VorskWindow::CreateShortcuts()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 class ApiServer;
 class AutomationServer;
@@ -122,6 +123,7 @@ private:
 
     // The options menu: menu/VorskWindow_Menu.cpp
     void CreateOptionsMenu();
+    void CountRun();
     void OptionsButtonDownSlot();
     void CloseOptionsSlot();
     void SetDisplayBase(DisplayBase base);
@@ -198,6 +200,8 @@ private:
     Screenshots* mScreenshots = nullptr;
     UpdateCheck* mUpdateCheck = nullptr;
     MakerAddresses mAddresses;
+    // Stores this run in the settings file while the window is built, so that the start does not wait for the disk.
+    std::jthread mRunCountSave;
 
     QPointer<ProgressDialog> mProgressDialog;
     // Set while a start waits for the user's answer about the sample rate.
