@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -118,6 +119,20 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         const bool major = number % kTicksPerMajor == 0;
         const auto x = static_cast<int>((static_cast<double>(number) * step - left) / secondsPerPixel);
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
+    }
+
+    // Without a major tick in view nothing would say where the view is, so the first tick in it spells out its time,
+    // one digit finer than a major label so that it stays exact.
+    const double viewWidth = (right - left) / secondsPerPixel;
+    const auto inView = [&](const RulerTick& tick) { return tick.mX >= 0 && tick.mX < viewWidth; };
+    if (std::ranges::none_of(ticks, [&](const RulerTick& tick) { return inView(tick) && tick.mMajor; })) {
+        const auto first = std::ranges::find_if(ticks, inView);
+        if (first != ticks.end()) {
+            const std::int64_t number = static_cast<std::int64_t>(left / step) + (first - ticks.begin());
+            first->mMajor = true;
+            first->mText = power > kSmallestPower ? GetMajorLabel(number * kTicksPerMajor, power - 1)
+                                                  : GetMajorLabel(number, power);
+        }
     }
     return ticks;
 }

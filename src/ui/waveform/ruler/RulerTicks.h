@@ -24,5 +24,6 @@ QString GetMajorLabel(std::int64_t tickNumber, int power);
 QString GetMinorLabel(std::int64_t tickNumber, int power);
 
 // The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
-// labelled, which a sample rate or zoom from a damaged file can give.
+// labelled, which a sample rate or zoom from a damaged file can give. When no major tick falls in the view, the first
+// tick in it is made major and gives its full time.
 std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth);

@@ -64,6 +64,30 @@ TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
     }
 }
 
+TEST(RulerTicks, AViewWithoutAMajorTickSpellsOutTheTimeOfItsFirstTick)
+{
+    // Ticks are 100 pixels apart and a major one would come every 1000, so an 800-pixel view may hold none.
+    const struct {
+        double left;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {1234.05e-6, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.2 \u00b5s"},
+        {-1234.85e-6, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.3 \u00b5s"},
+    };
+    for (const auto& [left, first, second] : cases) {
+        const std::vector<RulerTick> ticks = LayOutTicks(left, left + 800e-9, 1e-9, 35);
+        const auto inView = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
+        ASSERT_GE(ticks.end() - inView, 2);
+        EXPECT_TRUE(inView[0].mMajor);
+        EXPECT_EQ(inView[0].mText, QString::fromUtf8(first));
+        EXPECT_FALSE(inView[1].mMajor);
+        EXPECT_EQ(inView[1].mText, QString::fromUtf8(second));
+        EXPECT_EQ(
+            std::count_if(inView, ticks.end(), [](const RulerTick& tick) { return tick.mMajor && tick.mX < 800; }), 1);
+    }
+}
+
 TEST(RulerTicks, AScaleThatCannotBeLabelledHasNoTicks)
 {
     const std::array<double, 3> scales[] = {{NAN, INFINITY, INFINITY}, {0, 0, 0},         {0, -1, -1e-3},
