@@ -45,7 +45,7 @@ void ChannelSettingsPopover::AddHeader(double sizeScale)
     connect(sizes, &SegmentedControl::currentIndexChanged, this, &ChannelSettingsPopover::sizeChangedSlot);
 
     auto* header = new QVBoxLayout;
-    header->setContentsMargins(8, 0, 8, 1);
+    header->setContentsMargins(3, 0, 3, 1); // in line with the commands' text
     header->addWidget(title);
     header->addWidget(sizes);
     ContentLayout()->addLayout(header);

@@ -98,6 +98,36 @@ TEST_F(ChannelLabelTest, CommandsRearrangeTheRows)
     EXPECT_EQ(Rows(), "AbC");
 }
 
+TEST_F(ChannelLabelTest, SettingsTitleStandsInLineWithTheCommands)
+{
+    ShowLabel(0);
+    Click(Part("ChannelSettingsButton"));
+    auto* popover = mLabel->findChild<ChannelSettingsPopover*>();
+    ASSERT_NE(popover, nullptr);
+    Settle();
+    const QImage image = Snapshot(*popover);
+    // The first column in which the widget's text differs from the background at its right end.
+    const auto textStart = [&](const QWidget& widget) {
+        const QRect area(widget.mapTo(popover, QPoint()), widget.size());
+        for (int x = area.left(); x < area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (image.pixel(x, y) != image.pixel(area.right(), y))
+                    return x;
+            }
+        }
+        return -1;
+    };
+    const QLabel* title = nullptr;
+    for (const auto* label : popover->findChildren<QLabel*>()) {
+        if (label->text() == "Channel Settings")
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    const int titleStart = textStart(*title);
+    EXPECT_GT(titleStart, 0);
+    EXPECT_NEAR(titleStart, textStart(Choice("Reset All Channels")), 1);
+}
+
 TEST_F(ChannelLabelTest, ResetKeepsSizeAndColourButClearsNamesAndTrigger)
 {
     const ChannelSettings original = mSession->GetChannelSettings()[mCore.Ch(1)];
