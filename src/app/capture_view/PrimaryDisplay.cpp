@@ -90,7 +90,7 @@ void PrimaryDisplay::SetSession(std::shared_ptr<Session> session)
     RefreshGrid();
     mAnnotations->SetSession(mSession);
     const std::optional<int> remembered = GetRememberedWindowHeight();
-    ResizeWindow(remembered ? remembered : FitWindowHeight(oldHeight, oldRows, mRows.MeasureShownRows()));
+    ResizeWindow(oldHeight, remembered ? remembered : FitWindowHeight(oldHeight, oldRows, mRows.MeasureShownRows()));
 
     if (mSession)
         emit delayedUpdateSignal(true);

@@ -109,7 +109,8 @@ private:
     void channelSettingsChangedSlot();
     void RememberWindowHeight();
     std::optional<int> GetRememberedWindowHeight() const;
-    void ResizeWindow(std::optional<int> height);
+    // `oldHeight` is the window's height before the rows changed: their layout may already have grown it.
+    void ResizeWindow(int oldHeight, std::optional<int> height);
 
     // The protocol search
     void CreateProtocolSearch();

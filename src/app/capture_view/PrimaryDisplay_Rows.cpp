@@ -97,7 +97,7 @@ void PrimaryDisplay::channelSettingsChangedSlot()
     const std::vector<RowExtent> oldRows = mRows.MeasureShownRows();
     const int oldHeight = parentWidget()->height();
     RefreshGrid();
-    ResizeWindow(FitWindowHeight(oldHeight, oldRows, mRows.MeasureShownRows()));
+    ResizeWindow(oldHeight, FitWindowHeight(oldHeight, oldRows, mRows.MeasureShownRows()));
 
     if (mSession) {
         mApi->CreateTrigger(mSession->GetTriggerSettings());
@@ -127,10 +127,9 @@ std::optional<int> PrimaryDisplay::GetRememberedWindowHeight() const
     return mSession->HasViewHeight() ? std::optional(mSession->GetViewHeight()) : std::nullopt;
 }
 
-void PrimaryDisplay::ResizeWindow(std::optional<int> height)
+void PrimaryDisplay::ResizeWindow(int oldHeight, std::optional<int> height)
 {
     QWidget* window = parentWidget();
-    const int oldHeight = window->height();
 
     // The window can shrink only once its layout knows what the new rows need.
     layout()->activate();

@@ -238,6 +238,24 @@ TEST_F(CaptureViewTest, RowsGiveWayRatherThanPushTheTabsOffTheScreen)
     EXPECT_GT(Window().height(), screen.height() - 3 * 8);
 }
 
+TEST_F(CaptureViewTest, ATabWithMoreRowsMovesTheWindowUpRatherThanPushTheTabsOffTheScreen)
+{
+    const std::uint32_t fewRows = ShownSession()->GetSessionId();
+    // Sixteen rows need more than the room below the window.
+    const std::uint32_t moreRows = OpenTab({.mSampleCount = 1000, .mSignals = std::vector<Signal>(16)})->GetSessionId();
+    ClickTab(fewRows);
+    const QRect screen = Window().screen()->availableGeometry();
+    Window().move(Window().x(), screen.bottom() + 1 - Window().height());
+    Settle();
+    const int height = Window().height();
+
+    ClickTab(moreRows);
+    Settle();
+    ASSERT_GT(Window().height(), height);
+    ASSERT_LE(Window().height(), screen.height());
+    EXPECT_EQ(Window().geometry().bottom(), screen.bottom());
+}
+
 TEST_F(CaptureViewTest, RowsThatAreAllHiddenOrAbsurdlyHighAreShown)
 {
     ChannelSettingsMap all = ShownSession()->GetChannelSettings();
