@@ -1,13 +1,19 @@
 #pragma once
 
 #include "acquisition/storage/ChunkedArrayView.h"
+#include "acquisition/storage/MemoryGuard.h"
 #include "foundation/VorskDebug.h"
+#include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <numeric>
+#include <type_traits>
 
 // An array that grows by chunks which never move, and that can give up its front.
 //
@@ -70,9 +76,39 @@ private:
         if (mChunkCount == mTableCapacity)
             MoveToNewTable(mLive.mFirstChunk);
         auto& slot = mLive.mChunks.get()[mChunkCount];
-        slot = View::AllocateChunk(kChunkSize);
+        slot = TakeChunk();
         mLastChunk = slot.get();
         ++mChunkCount;
+    }
+
+    // A small array's chunks take no more memory than it has written. Those of a large one are cut from blocks that
+    // the system may back with huge pages, since such an array is read at random places and would otherwise spend
+    // most reads on walks of the page tables. A block goes when the last chunk cut from it does.
+    typename View::Chunk TakeChunk()
+    {
+        constexpr std::size_t kChunkBytes = kChunkSize * sizeof(T);
+        // As many chunks as fill whole huge pages.
+        constexpr std::size_t kChunksPerBlock =
+            Platform::kHugePageBytes / std::gcd(kChunkBytes, Platform::kHugePageBytes);
+        const bool isLarge = (mLive.mEnd >> kChunkShift) * kChunkBytes >= Platform::kHugePageBytes;
+        if (!std::is_trivially_destructible_v<T> || !isLarge)
+            return View::AllocateChunk(kChunkSize);
+
+        MemoryGuard::Instance().Require(kChunkBytes);
+        if (mBlockChunksLeft == 0) {
+            constexpr std::size_t kBlockBytes = kChunksPerBlock * kChunkBytes;
+            auto* memory = static_cast<std::byte*>(Platform::MapHugePageable(kBlockBytes));
+            if (!memory)
+                throw std::bad_alloc();
+            mBlock = std::shared_ptr<std::byte[]>(
+                memory, [](std::byte* block) { Platform::UnmapHugePageable(block, kBlockBytes); });
+            mBlockChunksLeft = kChunksPerBlock;
+        }
+        const std::size_t taken = kChunksPerBlock - mBlockChunksLeft--;
+        // Initialised as AllocateChunk does it, which for most types is not at all.
+        T* chunk = reinterpret_cast<T*>(mBlock.get() + taken * kChunkBytes);
+        std::uninitialized_default_construct_n(chunk, kChunkSize);
+        return typename View::Chunk(mBlock, chunk);
     }
 
     void MoveToNewTable(std::uint64_t firstChunk)
@@ -99,6 +135,8 @@ private:
     T* mLastChunk = nullptr;
     std::uint64_t mChunkCount = 0;
     std::uint64_t mTableCapacity = 0;
+    std::shared_ptr<std::byte[]> mBlock; // The huge-page block that chunks are cut from, once the array is large.
+    std::size_t mBlockChunksLeft = 0;
 
     mutable std::mutex mLock;
     View mPublished;
