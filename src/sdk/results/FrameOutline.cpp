@@ -13,6 +13,8 @@ using BlockEnds = ChunkedArrayView<std::uint64_t>;
 constexpr std::uint64_t kBlockFrames = FrameOutline::kBlockFrames;
 static_assert(kChunkSize % kBlockFrames == 0, "a block must lie within one chunk");
 constexpr std::uint64_t kLastTick = std::numeric_limits<std::uint16_t>::max();
+// A search looks first at this many ticks on either side of where they would lie if traffic were even.
+constexpr std::uint64_t kSpread = 8;
 
 // The ticks of one block. A later sample never gets an earlier tick, so ticks that differ tell the samples' order.
 class TickScale {
@@ -64,8 +66,6 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kSpread = 8;
-
     std::uint64_t mFirstFrame;
     std::span<const Ticks> mBlock;
     std::span<const Ticks> mLikely;
@@ -94,6 +94,15 @@ std::optional<FrameOutline::Range> FrameOutline::FindRange(std::uint64_t start, 
         return std::nullopt;
 
     const ChunkedArrayView<Ticks> ticks = mTicks.GetSafeView();
+    // Traffic is mostly even over the whole capture as well, so the ticks are asked for in proportion before the
+    // search through the block ends has found where they lie, and the two wait for memory together.
+    const double framesPerSample =
+        static_cast<double>(ends.GetEnd() * kBlockFrames) / (static_cast<double>(ends[ends.GetEnd() - 1]) + 1);
+    for (const std::uint64_t sample : {start, end}) {
+        const auto guess = static_cast<std::uint64_t>(static_cast<double>(sample) * framesPerSample);
+        for (const std::uint64_t frame : {guess - std::min(guess, kSpread), guess + kSpread})
+            __builtin_prefetch(&ticks[std::min(frame, ticks.GetEnd() - 1)]);
+    }
     const Search fromStart(ends, ticks, start);
     const Search fromEnd(ends, ticks, end);
     const auto first = fromStart.FirstFrom(&Ticks::mLast);
