@@ -22,8 +22,8 @@ Frame FrameAt(std::uint64_t sample, std::uint64_t value)
 
 TEST(AnalyzerResults, RangeQueriesAgreeWithAPlainScan)
 {
-    // The counts lie around the sizes of the search blocks and of a chunk.
-    for (const std::size_t count : {0, 1, 15, 16, 17, 255, 256, 257, 32'768, 32'800}) {
+    // The counts lie around the sizes of the search blocks and of a chunk, and the last takes several chunks.
+    for (const std::size_t count : {0, 1, 15, 16, 17, 255, 256, 257, 32'768, 32'800, 250'000}) {
         std::mt19937_64 random(count);
         ScriptedResults results;
         std::vector<Frame> frames;

@@ -8,7 +8,8 @@
 namespace {
 
 using Ticks = FrameOutline::Ticks;
-using BlockEnds = ChunkedArrayView<std::uint64_t>;
+using BlockEnds = StableArray<std::uint64_t>;
+using TickArray = StableArray<Ticks>;
 
 constexpr std::uint64_t kBlockFrames = FrameOutline::kBlockFrames;
 static_assert(kChunkSize % kBlockFrames == 0, "a block must lie within one chunk");
@@ -40,11 +41,11 @@ private:
 // The search for one sample. It is made in two steps, so that two of them can wait for memory together.
 class Search {
 public:
-    // The sample must not lie after the last block.
-    Search(const BlockEnds& ends, const ChunkedArrayView<Ticks>& ticks, std::uint64_t sample)
+    // The sample must not lie after the last of the blocks.
+    Search(const BlockEnds& ends, std::uint64_t blocks, const TickArray& ticks, std::uint64_t sample)
     {
         const auto startOf = [&](std::uint64_t block) { return block == 0 ? 0 : ends[block - 1] + 1; };
-        const std::uint64_t block = SearchInProportion(0, ends.GetEnd(), startOf(ends.GetEnd()), sample, startOf);
+        const std::uint64_t block = SearchInProportion(0, blocks, startOf(blocks), sample, startOf);
         mFirstFrame = block * kBlockFrames;
         mBlock = {&ticks[mFirstFrame], kBlockFrames};
         mTick = TickScale(ends, block, ends[block])(sample);
@@ -78,33 +79,30 @@ void FrameOutline::AddBlock(std::span<const Frame, kBlockFrames> frames)
 {
     // No query goes further, and the sample after the block must still be a number.
     const std::uint64_t blockEnd = std::min<std::uint64_t>(frames.back().mLastSample, INT64_MAX);
-    const TickScale tickOf(mBlockEnds.GetView(), mBlockEnds.GetEnd(), blockEnd);
+    const TickScale tickOf(mBlockEnds, mBlockEnds.GetEnd(), blockEnd);
     for (const Frame& frame : frames)
         mTicks.PushBack({tickOf(frame.mFirstSample), tickOf(frame.mLastSample)});
     mBlockEnds.PushBack(blockEnd);
-    // Readers go by the block ends, so those are published last and viewed first.
-    mTicks.UpdateSafeEnd();
-    mBlockEnds.UpdateSafeEnd();
+    mBlockCount.store(mBlockEnds.GetEnd(), std::memory_order_release);
 }
 
 std::optional<FrameOutline::Range> FrameOutline::FindRange(std::uint64_t start, std::uint64_t end) const
 {
-    const BlockEnds ends = mBlockEnds.GetSafeView();
-    if (ends.GetEnd() == 0 || ends[ends.GetEnd() - 1] < std::max(start, end))
+    const std::uint64_t blocks = mBlockCount.load(std::memory_order_acquire);
+    if (blocks == 0 || mBlockEnds[blocks - 1] < std::max(start, end))
         return std::nullopt;
 
-    const ChunkedArrayView<Ticks> ticks = mTicks.GetSafeView();
     // Traffic is mostly even over the whole capture as well, so the ticks are asked for in proportion before the
     // search through the block ends has found where they lie, and the two wait for memory together.
-    const double framesPerSample =
-        static_cast<double>(ends.GetEnd() * kBlockFrames) / (static_cast<double>(ends[ends.GetEnd() - 1]) + 1);
+    const std::uint64_t frames = blocks * kBlockFrames;
+    const double framesPerSample = static_cast<double>(frames) / (static_cast<double>(mBlockEnds[blocks - 1]) + 1);
     for (const std::uint64_t sample : {start, end}) {
         const auto guess = static_cast<std::uint64_t>(static_cast<double>(sample) * framesPerSample);
         for (const std::uint64_t frame : {guess - std::min(guess, kSpread), guess + kSpread})
-            __builtin_prefetch(&ticks[std::min(frame, ticks.GetEnd() - 1)]);
+            __builtin_prefetch(&mTicks[std::min(frame, frames - 1)]);
     }
-    const Search fromStart(ends, ticks, start);
-    const Search fromEnd(ends, ticks, end);
+    const Search fromStart(mBlockEnds, blocks, mTicks, start);
+    const Search fromEnd(mBlockEnds, blocks, mTicks, end);
     const auto first = fromStart.FirstFrom(&Ticks::mLast);
     const auto second = fromEnd.FirstFrom(&Ticks::mFirst);
     if (!first || !second)

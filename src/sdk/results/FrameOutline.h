@@ -1,9 +1,10 @@
 #pragma once
 
-#include "acquisition/storage/ChunkedArray.h"
+#include "sdk/results/StableArray.h"
 
 #include <vorsk/Frame.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +12,7 @@
 // Where the frames lie, rounded so that it takes a tenth of their memory. A look at a far place among millions of
 // frames waits long for memory; the outline is small enough to answer most range queries much sooner.
 //
-// One thread adds while any number search.
+// One thread adds while any number search, without a lock.
 class FrameOutline {
 public:
     static constexpr std::uint64_t kBlockFrames = 512;
@@ -34,6 +35,8 @@ public:
     };
 
 private:
-    ChunkedArray<Ticks> mTicks;
-    ChunkedArray<std::uint64_t> mBlockEnds; // The last sample of each block.
+    StableArray<Ticks> mTicks;
+    StableArray<std::uint64_t> mBlockEnds; // The last sample of each block.
+    // Readers go by this, so it is published after the blocks that it counts.
+    std::atomic<std::uint64_t> mBlockCount = 0;
 };
