@@ -201,9 +201,16 @@ void VorskWindow::saveSessionSettingsAndDataSlot()
                        WithExtension(kSessionFileExtension));
     if (!path)
         return;
-    // Unplugging the device while the dialog is open moves the capture to a tab of its own.
-    if (mSessions.GetShownSession() != session)
+    // While the dialog was open, unplugging the device may have moved the capture to a tab of its own, and a script
+    // may have started the next capture over it.
+    if (mSessions.GetShownSession() != session) {
+        if (mIsCollecting || !mSessions.Contains(session->GetSessionId())) {
+            return ShowFileMessage(FileResult::Failure(
+                kSaveErrorTitle,
+                "The capture was replaced while its file name was being chosen, so it was not saved."));
+        }
         ShowTab(session->GetSessionId());
+    }
     ShowFileMessage(SaveFile(*path));
 }
 

@@ -20,6 +20,11 @@ void ClientSessions::Remove(std::uint32_t sessionId)
         mCaptureTabSessionId = 0;
 }
 
+bool ClientSessions::Contains(std::uint32_t sessionId) const
+{
+    return std::ranges::find(mSessions, sessionId, &Session::GetSessionId) != mSessions.end();
+}
+
 std::shared_ptr<Session> ClientSessions::GetSessionById(std::uint32_t tabId) const
 {
     const std::uint32_t sessionId = ToSessionId(tabId);

@@ -13,6 +13,7 @@ public:
     // The session must bear the id that the core gave last: the two count in step.
     void Add(std::shared_ptr<Session> session);
     void Remove(std::uint32_t sessionId);
+    bool Contains(std::uint32_t sessionId) const;
 
     // The session of that tab, which must exist. Null for an empty capture tab.
     std::shared_ptr<Session> GetSessionById(std::uint32_t tabId) const;

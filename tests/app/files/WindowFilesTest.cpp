@@ -233,6 +233,25 @@ TEST_F(WindowFilesTest, ACaptureIsSavedThoughItsDeviceChangesUnderTheDialog)
     EXPECT_TRUE(Window().OpenFile(PathOf("rare.vorskdata")).mSucceeded);
 }
 
+TEST_F(WindowFilesTest, ACaptureReplacedWhileItsNameIsChosenIsNotSavedAndSaysSo)
+{
+    OpenWindow();
+    Capture();
+    // A script's next capture can start in the moment between the choice of a name and the end of the dialog.
+    QTimer::singleShot(0, [this] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(PathOf("gone").c_str());
+        static_cast<QDialog*>(dialog)->accept();
+        ASSERT_TRUE(Window().startSlot());
+        Api().StopCapture();
+        WaitForCaptureToEnd();
+    });
+    Window().saveSessionSettingsAndDataSlot();
+    EXPECT_EQ(TakeMessage(), "File Save Error");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("gone.vorskdata")));
+}
+
 TEST_F(WindowFilesTest, TheLongestCaptureStoppedAtOnceCanBeSavedAndOpened)
 {
     Settings::GetInstance().SetSampleTime(3e11, 1.0);
