@@ -2,6 +2,7 @@
 
 #include "core/annotations/TimingMarkerAnnotation.h"
 #include "core/session/ServerSession.h"
+#include "support/app/CautiousUser.h"
 #include "support/app/WindowTest.h"
 #include "support/platform/ScratchFolder.h"
 
@@ -157,22 +158,10 @@ TEST_F(DataExportWizardTest, ExportsWhatWasChosenAfterAskingAboutTheFinalName)
     mCore.mApi.SetActiveSession(0);
 
     WriteWholeFile(ScratchFolder() / "kept.tsv", "earlier");
-    QStringList names = {"kept", "data.TSV"};
-    QString question;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (auto* box = FindShownWindow<QMessageBox>()) {
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        } else if (auto* files = FindShownWindow<QFileDialog>()) {
-            files->findChild<QLineEdit*>("fileNameEdit")->setText(names.takeFirst());
-            static_cast<QDialog*>(files)->accept();
-        }
-    });
-    user.start(1);
+    const CautiousUser user({"kept", "data.TSV"});
     ClickButton(*mWizard, "Export");
 
-    EXPECT_TRUE(question.startsWith("kept.tsv already exists."));
+    EXPECT_TRUE(user.GetQuestion().startsWith("kept.tsv already exists."));
     EXPECT_EQ(ReadWholeFile(ScratchFolder() / "kept.tsv"), "earlier");
     EXPECT_EQ(ReadWholeFile(ScratchFolder() / "data.TSV.tsv"), "Sample\tData[binary]\r\n249\t01\r\n300\t00\r\n");
     EXPECT_FALSE(mWizard->isVisible());

@@ -1,5 +1,6 @@
 #include "app/screenshot/MarqueeSurface.h"
 #include "art/Palette.h"
+#include "support/app/CautiousUser.h"
 #include "support/app/MenuTest.h"
 #include "support/platform/ScratchFolder.h"
 #include "ui/waveform/graph/DigitalGraph.h"
@@ -147,22 +148,10 @@ TEST_F(ScreenshotsTest, TheNameDecidesTheFormatWhichIsThenOfferedFirst)
 TEST_F(ScreenshotsTest, ReplacingAFileIsAskedAboutUnderItsCompletedName)
 {
     WriteWholeFile(ScratchFolder() / "b.png", "earlier");
-    QStringList names = {"b", "c"};
-    QString question;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (auto* box = FindShownWindow<QMessageBox>()) {
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        } else if (auto* files = FindShownWindow<QFileDialog>(); files && !names.isEmpty()) {
-            files->findChild<QLineEdit*>("fileNameEdit")->setText(names.takeFirst());
-            static_cast<QDialog*>(files)->accept();
-        }
-    });
-    user.start(1);
+    const CautiousUser user({"b", "c"});
     Choose("Save screenshot");
 
-    EXPECT_TRUE(question.startsWith("b.png already exists.")) << question.toStdString();
+    EXPECT_TRUE(user.GetQuestion().startsWith("b.png already exists.")) << user.GetQuestion().toStdString();
     EXPECT_EQ(ReadWholeFile(ScratchFolder() / "b.png"), "earlier");
     EXPECT_EQ(QImageReader::imageFormat(QString::fromStdString(ScratchFolder() / "c.png")), "png");
 }
