@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 using testing::ElementsAre;
@@ -182,4 +183,62 @@ TEST_F(Transport, AModelEndsItsStreamBeforeItGoes)
     // The transport lives on, but the stream that ran the model's code has ended, and stopped the instrument.
     device.reset();
     EXPECT_EQ(mBed.Instrument()->mCommands.back(), (Bytes{0x81, 1, 1}));
+}
+
+namespace {
+
+// The thread that reaches this stays there until its process ends.
+void HoldForever()
+{
+    std::promise<void>().get_future().wait();
+}
+
+// Each case ends its process.
+class TransportDeathTest : public Transport {
+protected:
+    TransportDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+} // namespace
+
+TEST_F(TransportDeathTest, AStreamThatOutlivesItsStopEndsTheProgramWithAReportInsteadOfFreezingIt)
+{
+    const auto restartWhileReporting = [this] {
+        const std::shared_ptr<UsbDevice> device = Open();
+        std::atomic<bool> reporting = false;
+        const auto holdTheFailure = [&](SampleBuffer&, bool error) {
+            reporting = error;
+            if (error)
+                HoldForever();
+        };
+        device->StartStream(*device->FindEndpoint(0x82), 4096, holdTheFailure, {}, {});
+        if (Eventually([&] { return reporting.load(); }))
+            device->StartStream(*device->FindEndpoint(0x82), 4096, {}, {}, {});
+    };
+    EXPECT_EXIT(restartWhileReporting(), testing::ExitedWithCode(1), "Failed to join to mReadThread.");
+
+    const auto restartWhileStreaming = [this] {
+        const std::shared_ptr<UsbDevice> device = Open();
+        device->StartStream(*device->FindEndpoint(0x82), 4096, {}, {}, {});
+        device->StartStream(*device->FindEndpoint(0x82), 4096, {}, {}, {});
+    };
+    EXPECT_EXIT(restartWhileStreaming(), testing::ExitedWithCode(1),
+                "Called StartStream when mStreamInProgress was true.");
+
+    // A capture that starts while the last one's receiver hangs.
+    const auto sampleAgainWhileReceiving = [this] {
+        auto device = std::make_unique<Vorsk16Device>(Open(), Use5VoltsCallback());
+        DeviceSettings settings = device->CreateDeviceSettings();
+        settings.Channel(3).EnableDigital(true);
+        settings.SetDigitalOnlyPerformanceOption(settings.GetDigitalOnlyPerforamnceOptions().back());
+        std::atomic<bool> receiving = false;
+        device->SetDataCallback([&receiving](const DeviceId&, const SampleBuffer&) {
+            receiving = true;
+            HoldForever();
+        });
+        device->StartSampling(settings);
+        if (Eventually([&] { return receiving.load(); }))
+            device->StartSampling(settings);
+    };
+    EXPECT_EXIT(sampleAgainWhileReceiving(), testing::ExitedWithCode(1), "Failed to join to mReadThread.");
 }

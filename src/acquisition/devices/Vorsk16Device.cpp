@@ -161,7 +161,7 @@ void Vorsk16Device::StartSampling(const DeviceSettings& settings)
     VORSK_CHECK(settings.GetEnabledDigitalChannelCount() != 0, "num_channels==0, division by zero problem");
     const std::uint32_t transferSize = ComputeTransferSize(settings.GetRequiredBitRate());
 
-    EndStream();
+    EndStreamBeforeRestart();
     if (IsFake()) {
         const std::uint32_t rateHz = settings.GetSampleRateOption().DigitalSampleRateHz();
         StartDemoStream(std::make_unique<PackedDemoSignal>(EnabledChannels(settings), rateHz, transferSize));

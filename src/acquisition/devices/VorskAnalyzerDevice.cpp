@@ -100,3 +100,10 @@ void VorskAnalyzerDevice::EndStream()
     VorskAnalyzerDevice::Stop();
     JoinStream();
 }
+
+void VorskAnalyzerDevice::EndStreamBeforeRestart()
+{
+    VorskAnalyzerDevice::Stop();
+    if (!IsFake())
+        mUsbDevice->JoinStreamThreadsBeforeRestart();
+}

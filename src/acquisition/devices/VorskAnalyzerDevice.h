@@ -57,6 +57,8 @@ protected:
 
     // Every model's destructor calls this first, because the stream thread runs the model's code.
     void EndStream();
+    // StartSampling calls this first. A stream that does not end in time is a fatal error.
+    void EndStreamBeforeRestart();
 
     DeviceSettings CreateEmptySettings() const;
     void StartUsbStream(std::uint32_t transferSize, std::function<void()> startAction,

@@ -54,7 +54,7 @@ void VorskDevice::StartSampling(const DeviceSettings& settings)
     VORSK_CHECK(clock != kVorskSampleRates.end(), "invalid sample rate");
     const std::uint32_t transferSize = ComputeTransferSize(rateHz);
 
-    EndStream();
+    EndStreamBeforeRestart();
     mLowSpeedDivider = clock->mLowSpeedDivider;
 
     if (IsFake()) {

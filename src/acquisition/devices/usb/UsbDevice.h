@@ -33,14 +33,18 @@ public:
     virtual void Write(const UsbEndpoint& endpoint, std::span<std::uint8_t> bytes) = 0;
     virtual void Read(const UsbEndpoint& endpoint, std::span<std::uint8_t> bytes) = 0;
 
-    // Returns at once, after ending any earlier stream. `onStarted` runs when the transfers are queued and
-    // `onEnded` after the last one. Transfers are made smaller than asked where the system could not queue them.
+    // Returns at once. An earlier stream must have ended its transfers: stop it and join it first. `onStarted` runs
+    // when the transfers are queued and `onEnded` after the last one. Transfers are made smaller than asked where the
+    // system could not queue them.
     virtual void StartStream(const UsbEndpoint& endpoint, std::uint32_t transferSize, StreamDataCallback onData,
                              StreamEventCallback onStarted, StreamEventCallback onEnded) = 0;
 
     // Asks the stream to end, without waiting. For any thread, the stream's own included.
     virtual void SetStreamStopFlags() = 0;
     virtual void JoinStreamThreads() = 0;
+    // The same on the way to a new stream, which must not wait forever: every wait of a stream is bounded, so a stream
+    // thread that has not ended two seconds after its stop request is a broken invariant, and a fatal error.
+    virtual void JoinStreamThreadsBeforeRestart() = 0;
 
     virtual std::uint32_t ControlRequestOut(std::span<const std::uint8_t> bytes, std::uint8_t request,
                                             std::uint8_t value, std::uint8_t index) = 0;

@@ -89,8 +89,9 @@ void Notify(const UsbDevice::StreamEventCallback& callback)
         callback();
 }
 
-// True when the stream ended because it was asked to.
-bool StreamUntilStopped(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop)
+} // namespace
+
+bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop)
 {
     TransferRing ring(connection, stream);
     try {
@@ -117,11 +118,9 @@ bool StreamUntilStopped(UsbConnection& connection, const UsbStream& stream, cons
     return stopped;
 }
 
-} // namespace
-
-void RunUsbStream(UsbConnection& connection, const UsbStream& stream, std::stop_token stop)
+void ReportStreamFailure(const UsbStream& stream)
 {
-    if (!StreamUntilStopped(connection, stream, stop) && stream.mDataCallback) {
+    if (stream.mDataCallback) {
         SampleBuffer none;
         stream.mDataCallback(none, true);
     }

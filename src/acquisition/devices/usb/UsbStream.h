@@ -16,5 +16,9 @@ struct UsbStream {
     UsbDevice::StreamEventCallback mStreamEndedCallback;
 };
 
-// The body of the "Read" or "Write" thread: keeps the pipe busy until `stop` is asked or a transfer fails.
-void RunUsbStream(UsbConnection& connection, const UsbStream& stream, std::stop_token stop);
+// The body of the "Read" or "Write" thread: keeps the pipe busy until `stop` is asked or a transfer fails, then runs
+// the ended callback. False when a transfer failed unasked, which the thread then reports through ReportStreamFailure.
+bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop);
+
+// The one call with an empty buffer and `error` set, through which a failed stream reaches its receiver.
+void ReportStreamFailure(const UsbStream& stream);

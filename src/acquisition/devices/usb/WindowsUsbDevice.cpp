@@ -18,6 +18,7 @@ namespace {
 constexpr auto kWriteTimeout = 1000ms;
 constexpr auto kReadTimeout = 200ms;
 constexpr std::uint8_t kFirmwareLoadRequest = 0xA0;
+constexpr auto kStreamJoinDeadline = 2s;
 
 constexpr char kCannotConnectMessage[] =
     "A Vorsk device was found, but there was a problem connecting to it.  Another application may be using it.  "
@@ -90,18 +91,28 @@ void WindowsUsbDevice::Read(const UsbEndpoint& endpoint, std::span<std::uint8_t>
 void WindowsUsbDevice::StartStream(const UsbEndpoint& endpoint, std::uint32_t transferSize, StreamDataCallback onData,
                                    StreamEventCallback onStarted, StreamEventCallback onEnded)
 {
+    VORSK_CHECK(!mStreamInProgress, "Called StartStream when mStreamInProgress was true.");
     VORSK_CHECK(endpoint.IsIn() || onData, "_OnWriteData has not been set and is required.");
-    SetStreamStopFlags();
-    JoinStreamThreads();
+    // Its last act, reporting a failure, may still be under way.
+    JoinStreamThreadsBeforeRestart();
 
     const std::lock_guard lock(mStopMutex);
     mStreamStop = {};
+    mStreamInProgress = true;
+    mStreamIsIn = endpoint.IsIn();
+    std::promise<void> done;
+    mStreamThreadDone = done.get_future();
     UsbStream stream{endpoint, transferSize, std::move(onData), std::move(onStarted), std::move(onEnded)};
-    mStreamThread = std::thread([this, stream = std::move(stream), stop = mStreamStop.get_token()] {
-        SetThreadName(stream.mEndpoint.IsIn() ? "Read" : "Write");
-        ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
-        RunUsbStream(*mConnection, stream, stop);
-    });
+    mStreamThread = std::thread(
+        [this, stream = std::move(stream), stop = mStreamStop.get_token(), done = std::move(done)]() mutable {
+            SetThreadName(stream.mEndpoint.IsIn() ? "Read" : "Write");
+            ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
+            const bool stopped = RunUsbStream(*mConnection, stream, stop);
+            mStreamInProgress = false;
+            if (!stopped)
+                ReportStreamFailure(stream);
+            done.set_value();
+        });
 }
 
 void WindowsUsbDevice::SetStreamStopFlags()
@@ -114,6 +125,15 @@ void WindowsUsbDevice::JoinStreamThreads()
 {
     if (mStreamThread.joinable())
         mStreamThread.join();
+}
+
+void WindowsUsbDevice::JoinStreamThreadsBeforeRestart()
+{
+    if (!mStreamThread.joinable())
+        return;
+    if (mStreamThreadDone.wait_for(kStreamJoinDeadline) != std::future_status::ready)
+        VORSK_FATAL("Failed to join to %s.", mStreamIsIn ? "mReadThread" : "mWriteThread");
+    mStreamThread.join();
 }
 
 std::uint32_t WindowsUsbDevice::ControlRequestOut(std::span<const std::uint8_t> bytes, std::uint8_t request,

@@ -3,6 +3,8 @@
 #include "acquisition/devices/usb/UsbDevice.h"
 #include "platform/usb/UsbBus.h"
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -24,6 +26,7 @@ public:
                      StreamEventCallback onStarted, StreamEventCallback onEnded) override;
     void SetStreamStopFlags() override;
     void JoinStreamThreads() override;
+    void JoinStreamThreadsBeforeRestart() override;
     std::uint32_t ControlRequestOut(std::span<const std::uint8_t> bytes, std::uint8_t request, std::uint8_t value,
                                     std::uint8_t index) override;
     std::vector<std::uint8_t> ControlRequestIn(std::uint16_t length, std::uint8_t request, std::uint8_t value,
@@ -41,5 +44,11 @@ private:
     std::mutex mStopMutex;
     std::stop_source mStreamStop;
 
+    // Set by StartStream; the stream thread clears it once its transfers and its ended callback are over, before it
+    // reports a failure.
+    std::atomic<bool> mStreamInProgress = false;
     std::thread mStreamThread;
+    bool mStreamIsIn = true;
+    // Ready when the stream thread has nothing left to run: a thread cannot be joined with a deadline.
+    std::future<void> mStreamThreadDone;
 };
