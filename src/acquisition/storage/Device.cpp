@@ -70,6 +70,11 @@ bool Device::IsFinal() const
     return !mWorker || mWorker->HasEnded();
 }
 
+bool Device::RanOutOfMemory() const
+{
+    return mWorker && mWorker->RanOutOfMemory();
+}
+
 std::shared_ptr<BitCollection> Device::FindBitCollection(const Channel& channel) const
 {
     const auto found = std::ranges::find(mDigitalChannels, channel);

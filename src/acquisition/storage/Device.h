@@ -32,6 +32,7 @@ public:
     void StopWorkerThread();
     bool IsIdle() const;
     bool IsFinal() const;
+    bool RanOutOfMemory() const;
 
     // Null if the channel is not one of the device's digital channels.
     std::shared_ptr<BitCollection> FindBitCollection(const Channel& channel) const;

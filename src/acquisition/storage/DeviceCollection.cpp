@@ -119,6 +119,12 @@ bool DeviceCollection::IsFinal() const
     return std::ranges::all_of(mDevices, &Device::IsFinal);
 }
 
+bool DeviceCollection::RanOutOfMemory() const
+{
+    const std::lock_guard lock(mLock);
+    return std::ranges::any_of(mDevices, &Device::RanOutOfMemory);
+}
+
 bool DeviceCollection::HasBitCollection(const Channel& channel) const
 {
     const std::lock_guard lock(mLock);

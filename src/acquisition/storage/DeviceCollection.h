@@ -40,6 +40,8 @@ public:
     bool IsIdle() const;
     // No sample will ever be added: the store was loaded, or its workers have stopped or failed.
     bool IsFinal() const;
+    // The capture's error, if it has one, is that the memory ran short while its samples were stored.
+    bool RanOutOfMemory() const;
 
     // Whether GetBitCollection accepts the channel; any other is a fatal error there.
     bool HasBitCollection(const Channel& channel) const;

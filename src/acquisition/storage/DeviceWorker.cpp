@@ -115,6 +115,8 @@ void DeviceWorker::DropQueue()
 
 void DeviceWorker::FailForLackOfMemory()
 {
+    // Before the error, so that whoever sees the error also sees why.
+    mRanOutOfMemory = true;
     mProgressManager->SetError();
     DropQueue();
     VORSK_LOG("Out of memory while storing samples");

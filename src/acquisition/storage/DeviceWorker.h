@@ -33,6 +33,8 @@ public:
     std::uint64_t GetEndingSampleProcessed() const { return mEndingSampleProcessed; }
     bool IsIdle() const { return mUnfinishedBuffers == 0 || mHasEnded; }
     bool HasEnded() const { return mHasEnded; }
+    // It failed the capture because the memory ran short, rather than for its device.
+    bool RanOutOfMemory() const { return mRanOutOfMemory; }
 
 private:
     void WorkerThread(std::stop_token stop);
@@ -55,6 +57,7 @@ private:
     std::atomic<std::uint64_t> mUnfinishedBuffers = 0;
     std::atomic<std::uint64_t> mEndingSampleProcessed = 0;
     std::atomic<bool> mHasEnded = false;
+    std::atomic<bool> mRanOutOfMemory = false;
 
     std::jthread mWorkerThread;
 };

@@ -40,6 +40,8 @@ CaptureProgress DescribeProgress(const ServerSession& session)
     CaptureProgress progress;
     // An error that came after this poll's look at it is left to the next, which also ends the capture.
     progress.mHasError = !session.mIsCapturing && manager.HasError();
+    progress.mOutOfMemory =
+        progress.mHasError && session.mDeviceCollection && session.mDeviceCollection->RanOutOfMemory();
     progress.mTriggered = manager.IsTriggered();
     const OverallProgress overall = session.GetOverallProgress();
     progress.mSamplesCollected = overall.mSamplesCollected;
@@ -55,6 +57,10 @@ CaptureProgress DescribeProgress(const ServerSession& session)
         const double justBelowOne = std::nextafter(1.0, 0.0);
         progress.mProgress =
             session.mIsCapturing ? std::min(overall.mCollectedFraction, justBelowOne) : overall.mCollectedFraction;
+        if (!session.mIsCapturing) {
+            const std::uint64_t kept = Lead(manager.GetTargetSample(), manager.GetStartingSample());
+            progress.mSecondsKept = static_cast<double>(kept) / session.mSampleRateHz;
+        }
     } else {
         progress.mTriggerSearchBacklog = Lead(overall.mSamplesCollected, manager.GetTriggerProgressSample());
         progress.mProgress = 1.0; // there is no target yet

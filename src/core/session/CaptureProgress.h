@@ -8,6 +8,8 @@ struct CaptureProgress {
     bool IsComplete() const { return mTriggered && !mHasError && mProgress >= 1.0; }
 
     bool mHasError = false;
+    // The error is that the memory ran short, rather than that the device could not keep up.
+    bool mOutOfMemory = false;
     bool mTriggered = false;
     std::uint64_t mSamplesCollected = 0;
     std::uint64_t mSamplesAfterTrigger = 0;  // once triggered
@@ -19,4 +21,6 @@ struct CaptureProgress {
     double mProgress = 0.0;
     std::uint32_t mDigitalRateMultiplier = 0; // time base / rate; 0 for a rate of 0
     std::uint32_t mAnalogRateMultiplier = 0;
+    // Once a triggered capture has ended: the length of the recording it holds.
+    double mSecondsKept = 0.0;
 };

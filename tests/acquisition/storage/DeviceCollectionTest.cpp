@@ -154,11 +154,13 @@ TEST(DeviceCollection, RunningOutOfMemoryFailsTheCaptureAndKeepsWhatWasPublished
 
     Feed(store, {0, 1, 1});
     ASSERT_TRUE(WaitUntilProcessed(store, 3));
+    EXPECT_FALSE(store.mDeviceCollection->RanOutOfMemory());
     static_cast<FailingProgress&>(*store.mProgressManager).mFail = true;
     Feed(store, {0, 1, 0});
     EXPECT_FALSE(WaitUntilProcessed(store, 6));
 
     EXPECT_TRUE(store.mProgressManager->HasError());
+    EXPECT_TRUE(store.mDeviceCollection->RanOutOfMemory());
     EXPECT_EQ(store.GetBitCollection(0)->GetEndingSample(), 3u);
     EXPECT_THAT(ReadSignal(*store.GetBitCollection(0)).mEdges, ElementsAre(1));
 }

@@ -95,7 +95,11 @@ TEST_F(CaptureLifecycleTest, FailureAfterTheTriggerKeepsAndDecodesAllThatWasColl
         mApi.GetDeviceCollection()->AddData(BusySamples(1'000'000), settings.mDeviceId);
     mApi.ActiveSession()->mProgressManager->SetError();
 
-    EXPECT_TRUE(FinishCapture().mHasError);
+    const CaptureProgress progress = FinishCapture();
+    EXPECT_TRUE(progress.mHasError);
+    EXPECT_FALSE(progress.mOutOfMemory);
+    EXPECT_DOUBLE_EQ(progress.mSecondsKept, (mApi.GetEndingSample() - mApi.GetStartingSample()) / 1e6);
+    EXPECT_GT(progress.mSecondsKept, 3.9);
     ExpectEverySampleIsReadable(settings);
     WaitForAnalyzer(serial);
     EXPECT_EQ(mApi.GetAnalyzerLastProcessedSample(serial), mApi.GetDataSourceNewestSample());

@@ -4,6 +4,7 @@
 #include "core/ApiInterface.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
+#include "ui/dialogs/capture/OutOfMemoryDialog.h"
 #include "ui/dialogs/capture/ProgressStatistics.h"
 #include "ui/dialogs/capture/SampleRateErrorDialog.h"
 #include "ui/widgets/StylablePushButton.h"
@@ -127,7 +128,7 @@ void ProgressDialog::Refresh()
     const CaptureProgress progress = mApiInterface->GetCaptureProgress();
     if (progress.mHasError) {
         VORSK_LOG("Error condition detected!");
-        OnError(progress.mTriggered);
+        OnError(progress);
         return;
     }
 
@@ -150,13 +151,19 @@ void ProgressDialog::OnTriggered()
 }
 
 // The question runs without an event loop of its own, so a device removal meanwhile can close both dialogs safely.
-void ProgressDialog::OnError(bool triggered)
+void ProgressDialog::OnError(const CaptureProgress& progress)
 {
     mRefreshTimer.stop();
-    mErrorDialog = new SampleRateErrorDialog(this, triggered);
-    connect(mErrorDialog, &QDialog::finished, this, [this, triggered](int result) {
+    const bool triggered = progress.mTriggered;
+    const bool outOfMemory = progress.mOutOfMemory;
+    if (outOfMemory)
+        mErrorDialog = new OutOfMemoryDialog(this, triggered ? std::optional(progress.mSecondsKept) : std::nullopt);
+    else
+        mErrorDialog = new SampleRateErrorDialog(this, triggered);
+    connect(mErrorDialog, &QDialog::finished, this, [this, triggered, outOfMemory](int result) {
         Complete(triggered && result == QDialog::Accepted);
-        emit LowerSampleRateSignal();
+        if (!outOfMemory)
+            emit LowerSampleRateSignal();
     });
     mErrorDialog->setModal(true);
     mErrorDialog->show();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class ApiInterface;
+struct CaptureProgress;
 class ProgressStatistics;
 class QProgressBar;
 class QPushButton;
@@ -30,7 +31,7 @@ public:
 signals:
     // Exactly once, just before the dialog closes.
     void CollectionCompeteSignal(bool success);
-    // Follows the end of a capture that broke off.
+    // Follows the end of a capture that broke off because the device could not keep up.
     void LowerSampleRateSignal();
 
 private:
@@ -40,7 +41,7 @@ private:
     void clickedSlot();
     void Refresh();
     void OnTriggered();
-    void OnError(bool triggered);
+    void OnError(const CaptureProgress& progress);
     void Complete(bool success);
 
     QProgressBar* mProgressBar;

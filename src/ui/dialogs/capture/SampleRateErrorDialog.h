@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/dialogs/NoticeDialog.h"
+#include "ui/dialogs/capture/CaptureErrorDialog.h"
 
-// Says that a capture broke off. After the trigger it asks about the data so far: accepted means keep it.
-class SampleRateErrorDialog : public NoticeDialog {
+// The device could not deliver its samples as fast as it took them. Offers a lower rate for the next capture.
+class SampleRateErrorDialog : public CaptureErrorDialog {
     Q_OBJECT
 
 public:

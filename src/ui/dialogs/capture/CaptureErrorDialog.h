@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/dialogs/NoticeDialog.h"
+
+class QHBoxLayout;
+
+// Says why a capture broke off. After the trigger it asks about the data so far: accepted means keep it.
+class CaptureErrorDialog : public NoticeDialog {
+    Q_OBJECT
+
+protected:
+    CaptureErrorDialog(QWidget* parent, bool triggered, const QString& message, const QString& question);
+
+    // Puts a choice at the left of the buttons.
+    void AddOption(QWidget* option);
+
+private:
+    QHBoxLayout* mButtonRow;
+};
