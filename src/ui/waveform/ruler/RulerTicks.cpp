@@ -101,7 +101,8 @@ QString GetMinorLabel(std::int64_t tickNumber, int power)
     return WithUnit(QStringLiteral("+%1").arg(power > unit ? digit * 10 : digit), unit);
 }
 
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth)
+std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
+                                   const MajorLabelWidth& majorLabelWidth)
 {
     const double labelSeconds = labelWidth * secondsPerPixel;
     if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
@@ -121,11 +122,15 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
     }
 
-    // Without a major tick in view nothing would say where the view is, so the first tick in it spells out its time,
-    // one digit finer than a major label so that it stays exact.
+    // Without a major label in sight nothing would say where the view is, so the first tick in it spells out its time,
+    // one digit finer than a major label so that it stays exact. A major tick just left of the view still shows the
+    // start of its label, and a second one there would be drawn over it.
     const double viewWidth = (right - left) / secondsPerPixel;
     const auto inView = [&](const RulerTick& tick) { return tick.mX >= 0 && tick.mX < viewWidth; };
-    if (std::ranges::none_of(ticks, [&](const RulerTick& tick) { return inView(tick) && tick.mMajor; })) {
+    const auto labelInSight = [&](const RulerTick& tick) {
+        return tick.mMajor && tick.mX < viewWidth && tick.mX + kMajorLabelX + majorLabelWidth(tick.mText) > 0;
+    };
+    if (std::ranges::none_of(ticks, labelInSight)) {
         const auto first = std::ranges::find_if(ticks, inView);
         if (first != ticks.end()) {
             const std::int64_t number = static_cast<std::int64_t>(left / step) + (first - ticks.begin());

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Where the ruler's ticks fall and what they say. Ticks are one step of 10^power seconds apart and are numbered from
@@ -23,7 +24,14 @@ QString GetMajorLabel(std::int64_t tickNumber, int power);
 // The offset from the major tick before it: "+3 µs".
 QString GetMinorLabel(std::int64_t tickNumber, int power);
 
+// A major label begins this many pixels right of its tick.
+inline constexpr int kMajorLabelX = 3;
+
+// The width in pixels of a major label as the ruler draws it.
+using MajorLabelWidth = std::function<int(const QString&)>;
+
 // The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
-// labelled, which a sample rate or zoom from a damaged file can give. When no major tick falls in the view, the first
-// tick in it is made major and gives its full time.
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth);
+// labelled, which a sample rate or zoom from a damaged file can give. When no major label reaches into the view, the
+// first tick in it is made major and gives its full time.
+std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
+                                   const MajorLabelWidth& majorLabelWidth);

@@ -1,5 +1,6 @@
 #include "ui/waveform/ruler/TimingArrow.h"
 
+#include "ui/waveform/ruler/RulerTicks.h"
 #include "ui/widgets/UIUtilities.h"
 
 #include <QPainter>
@@ -36,19 +37,39 @@ int TimingArrow::GetTextWidth() const
     return mMajorText.isEmpty() ? mMinorTextWidth : mMajorTextWidth;
 }
 
+int TimingArrow::MeasureMajorText(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text);
+}
+
+QRect TimingArrow::GetTextRect() const
+{
+    const QString& text = mMajorText.isEmpty() ? mMinorText : mMajorText;
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics metrics = fontMetrics();
+    const QPoint origin = pos() + GetTextOrigin();
+    return {origin.x(), origin.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()};
+}
+
+QPoint TimingArrow::GetTextOrigin() const
+{
+    if (!mMajorText.isEmpty())
+        return {kTickX + kMajorLabelX, height() - mTallTick.Height() + 8};
+    return {kTickX - 4, height() - mShortTick.Height() - 4};
+}
+
 void TimingArrow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!mMajorText.isEmpty()) {
-        const int top = height() - mTallTick.Height();
         painter.setPen(kMajorTextColor);
-        painter.drawText(kTickX + 3, top + 8, mMajorText);
-        mTallTick.Draw(painter, kTickX, top - 1);
+        painter.drawText(GetTextOrigin(), mMajorText);
+        mTallTick.Draw(painter, kTickX, height() - mTallTick.Height() - 1);
     }
     if (!mMinorText.isEmpty()) {
-        const int top = height() - mShortTick.Height();
         painter.setPen(kMinorTextColor);
-        painter.drawText(kTickX - 4, top - 4, mMinorText);
-        mShortTick.Draw(painter, kTickX, top - 1);
+        painter.drawText(GetTextOrigin(), mMinorText);
+        mShortTick.Draw(painter, kTickX, height() - mShortTick.Height() - 1);
     }
 }

@@ -17,10 +17,21 @@ public:
     // The room for the longest text of this tick's kind.
     int GetTextWidth() const;
 
+    // How wide a major text is drawn.
+    int MeasureMajorText(const QString& text) const;
+
+    bool IsMajor() const { return !mMajorText.isEmpty(); }
+
+    // Where the text is drawn, in the ruler's coordinates; empty without a text.
+    QRect GetTextRect() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The start of the text's baseline, in the tick's own coordinates.
+    QPoint GetTextOrigin() const;
+
     QString mMajorText;
     QString mMinorText;
     Picture mShortTick;

@@ -56,7 +56,9 @@ void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixe
     // With the whole ruler marked first, Qt need not add up the small areas that each moved tick leaves behind.
     update();
     std::size_t used = 0;
-    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth)) {
+    const TimingArrow& measure = EnsureArrow(0);
+    const auto majorLabelWidth = [&measure](const QString& text) { return measure.MeasureMajorText(text); };
+    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, majorLabelWidth)) {
         TimingArrow& arrow = EnsureArrow(used++);
         arrow.SetTexts(tick.mMajor ? tick.mText : QString(), tick.mMajor ? QString() : tick.mText, tick.mX);
         arrow.show();

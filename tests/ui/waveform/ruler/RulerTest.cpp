@@ -1,5 +1,6 @@
 #include "support/waveform/ViewTest.h"
 #include "ui/waveform/ruler/RulerTicks.h"
+#include "ui/waveform/ruler/TimingArrow.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
 
 #include <cmath>
@@ -7,6 +8,12 @@
 using Brelix::FixedPoint;
 
 namespace {
+
+// Wide enough for "0 s : 1 ms : 234 µs" and the like.
+int SevenPixelsACharacter(const QString& text)
+{
+    return 7 * static_cast<int>(text.size());
+}
 
 TEST(RulerTicks, MajorLabelsSpellOutTheTime)
 {
@@ -51,7 +58,8 @@ TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
 {
     // The second view lies beyond 2^32 steps.
     for (const double major : {0.0, 500'000.0}) {
-        const std::vector<RulerTick> ticks = LayOutTicks(major - 250.5e-6, major + 949.5e-6, 1e-6, 35);
+        const std::vector<RulerTick> ticks =
+            LayOutTicks(major - 250.5e-6, major + 949.5e-6, 1e-6, 35, SevenPixelsACharacter);
         ASSERT_GE(ticks.size(), 13U);
         const auto first = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
         ASSERT_EQ(ticks.end() - first, 13);
@@ -64,27 +72,31 @@ TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
     }
 }
 
-TEST(RulerTicks, AViewWithoutAMajorTickSpellsOutTheTimeOfItsFirstTick)
+TEST(RulerTicks, AViewWithoutAMajorLabelSpellsOutTheTimeOfItsFirstTick)
 {
-    // Ticks are 100 pixels apart and a major one would come every 1000, so an 800-pixel view may hold none.
+    // Ticks are 100 pixels apart and a major one would come every 1000, so an 800-pixel view may hold none. In the
+    // first view the major tick of 1.234 ms stands 50 pixels left of it: a label of 47 pixels or less ends there.
     const struct {
         double left;
+        int majorLabelWidth;
         const char* first;
         const char* second;
     } cases[] = {
-        {1234.05e-6, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.2 \u00b5s"},
-        {-1234.85e-6, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.3 \u00b5s"},
+        {1234.05e-6, 47, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.2 \u00b5s"},
+        {1234.05e-6, 48, "+0.1 \u00b5s", "+0.2 \u00b5s"},
+        {-1234.85e-6, 500, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.3 \u00b5s"},
     };
-    for (const auto& [left, first, second] : cases) {
-        const std::vector<RulerTick> ticks = LayOutTicks(left, left + 800e-9, 1e-9, 35);
+    for (const auto& [left, majorLabelWidth, first, second] : cases) {
+        const auto width = [&](const QString&) { return majorLabelWidth; };
+        const std::vector<RulerTick> ticks = LayOutTicks(left, left + 800e-9, 1e-9, 35, width);
         const auto inView = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
         ASSERT_GE(ticks.end() - inView, 2);
-        EXPECT_TRUE(inView[0].mMajor);
         EXPECT_EQ(inView[0].mText, QString::fromUtf8(first));
-        EXPECT_FALSE(inView[1].mMajor);
         EXPECT_EQ(inView[1].mText, QString::fromUtf8(second));
-        EXPECT_EQ(
-            std::count_if(inView, ticks.end(), [](const RulerTick& tick) { return tick.mMajor && tick.mX < 800; }), 1);
+        const auto majorInSight = [&](const RulerTick& tick) {
+            return tick.mMajor && tick.mX < 800 && tick.mX + kMajorLabelX + majorLabelWidth > 0;
+        };
+        EXPECT_EQ(std::ranges::count_if(ticks, majorInSight), 1) << majorLabelWidth;
     }
 }
 
@@ -93,7 +105,7 @@ TEST(RulerTicks, AScaleThatCannotBeLabelledHasNoTicks)
     const std::array<double, 3> scales[] = {{NAN, INFINITY, INFINITY}, {0, 0, 0},         {0, -1, -1e-3},
                                             {0, 1e15, 1e12},           {0, 1e-13, 1e-16}, {1e30, 1e30, 1e-6}};
     for (const auto& [left, right, perPixel] : scales)
-        EXPECT_TRUE(LayOutTicks(left, right, perPixel, 35).empty()) << perPixel;
+        EXPECT_TRUE(LayOutTicks(left, right, perPixel, 35, SevenPixelsACharacter).empty()) << perPixel;
 }
 
 using TimingDisplayTest = ViewTest;
@@ -122,6 +134,45 @@ TEST_F(TimingDisplayTest, TicksStandOverTheirSamplesAndGoWithTheSession)
     ruler.SetSession(nullptr);
     ruler.ViewStateChanged();
     EXPECT_EQ(Snapshot(ruler), empty);
+}
+
+TEST_F(TimingDisplayTest, NoLabelIsDrawnOverAnother)
+{
+    // A major tick moves pixel by pixel from inside the view to well left of it. In a wide view at the deepest zoom of
+    // a 24 MHz capture the next major tick is always in view; in a narrow one, at coarser steps whose ticks come little
+    // more than one short label apart, it need not be, and the first tick in view may spell out its time.
+    const struct {
+        int width;
+        std::int64_t zoom; // in 256ths of a sample per pixel
+    } views[] = {{1300, 1}, {600, 3}, {500, 12}, {500, 123}, {500, 1229}, {500, 122'880}};
+    constexpr std::int64_t kTickSample = 24'000'000; // 1 s
+    for (const auto& [width, zoom] : views) {
+        mGraphWidth = width;
+        TimingDisplay ruler(nullptr, &mView);
+        ruler.resize(width, 48);
+        const FixedPoint panWithTickAt20 = FixedPoint::FromRaw(kTickSample * 256 - 20 * zoom);
+        ruler.SetSession(Show({.mSampleRateHz = 24'000'000, .mSampleCount = 2 * kTickSample, .mSignals = {{}}},
+                              FixedPoint::FromRaw(zoom), panWithTickAt20));
+        ASSERT_EQ(mView.GetZoom(), FixedPoint::FromRaw(zoom));
+        ASSERT_EQ(mView.GetPan(), panWithTickAt20);
+        for (int tickX = 20; tickX > -300; --tickX) {
+            ruler.ViewStateChanged();
+            std::vector<QRect> labels;
+            bool majorInSight = false;
+            for (const TimingArrow* arrow : ruler.findChildren<TimingArrow*>()) {
+                const QRect label = arrow->GetTextRect() & ruler.rect();
+                if (arrow->isHidden() || label.isEmpty())
+                    continue;
+                majorInSight = majorInSight || arrow->IsMajor();
+                for (const QRect& other : labels)
+                    ASSERT_FALSE(label.intersects(other)) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+                labels.push_back(label);
+            }
+            ASSERT_TRUE(majorInSight) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+            mView.PanRight(1);
+            FinishAnimations(mView);
+        }
+    }
 }
 
 } // namespace
