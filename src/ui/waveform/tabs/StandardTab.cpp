@@ -1,6 +1,7 @@
 #include "ui/waveform/tabs/StandardTab.h"
 
 #include "art/Palette.h"
+#include "foundation/VorskDebug.h"
 #include "ui/widgets/EditableLabel.h"
 #include "ui/widgets/PixmapWidget.h"
 #include "ui/widgets/PlainText.h"
@@ -10,12 +11,20 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 constexpr QColor kInactiveNameColor{181, 181, 181};
 constexpr auto kMenuPicture = "buttons/tabs/normal.png";
 constexpr auto kMenuOverPicture = "buttons/tabs/over.png";
+constexpr auto kGripPicture = "tabs-win/active/grip.png";
+
+// Where neighbouring tabs overlap, the grip and the menu button stay clear of the other tab's end.
+constexpr int kLeftMargin = 14;
+constexpr int kRightMargin = 12;
+// The name keeps a space of its own after its text, before the menu button.
+constexpr int kGripToName = 6;
 
 QString DescribeDestination(const CopyDestination& destination)
 {
@@ -61,6 +70,12 @@ void StandardTab::SetText(const QString& text)
     setToolTip(PlainToolTip(text));
 }
 
+void StandardTab::SetLabelWidth(int width)
+{
+    // The label elides its text anew whenever its width changes.
+    mNameLabel->setFixedWidth(std::max(width, 0));
+}
+
 void StandardTab::SetCopyDestinations(std::vector<CopyDestination> destinations)
 {
     mCopyDestinations = std::move(destinations);
@@ -89,10 +104,15 @@ void StandardTab::CreateMenu()
 
 void StandardTab::CreateLayout()
 {
+    auto* grip = new PixmapWidget(kGripPicture, this);
+    VORSK_CHECK(kLeftMargin + grip->width() + kGripToName + mMenuButton->width() + kRightMargin == kWidthBesideName,
+                "The parts of a tab beside its name do not match their pictures");
+
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(25, 0, 25, 0);
-    row->setSpacing(10);
-    row->addWidget(new PixmapWidget("tabs-win/active/grip.png", this));
+    row->setContentsMargins(kLeftMargin, 0, kRightMargin, 0);
+    row->setSpacing(0);
+    row->addWidget(grip);
+    row->addSpacing(kGripToName);
     row->addWidget(mNameLabel, 1, Qt::AlignVCenter);
     row->addWidget(mMenuButton);
 }

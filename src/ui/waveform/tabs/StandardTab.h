@@ -21,6 +21,9 @@ class StandardTab : public Tab {
     Q_OBJECT
 
 public:
+    // The slanted ends, the grip and the menu button take this much of a tab's width. The name may have the rest.
+    static constexpr int kWidthBesideName = 52;
+
     StandardTab(std::uint32_t tabId, QWidget* parent);
 
     // Only the active tab's name can be edited.
@@ -28,6 +31,9 @@ public:
 
     QString GetText() const;
     void SetText(const QString& text);
+
+    // The name shows as much of itself as `width` holds, and is elided only beyond it.
+    void SetLabelWidth(int width);
 
     // The menu leaves out this tab's own entry.
     void SetCopyDestinations(std::vector<CopyDestination> destinations);

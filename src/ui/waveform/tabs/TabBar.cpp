@@ -245,8 +245,10 @@ void TabBar::UpdateTabStates()
 
 void TabBar::UpdateTabWidths()
 {
-    for (StandardTab* tab : mTabs)
+    for (StandardTab* tab : mTabs) {
         tab->SetTabWidth(mStandardTabWidthPx);
+        tab->SetLabelWidth(mStandardTabWidthPx - StandardTab::kWidthBesideName);
+    }
 }
 
 void TabBar::PlaceTabs(Motion motion)

@@ -6,6 +6,7 @@
 #include "ui/widgets/VorskBitmapButton.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -169,6 +170,41 @@ TEST_F(TabBarTest, TheCopyMenuListsTheOtherTabs)
     entries[2]->trigger();
     ASSERT_EQ(copied.count(), 1);
     EXPECT_EQ(copied[0], (QVariantList{5u, 8u}));
+}
+
+using StandardTabTest = WidgetTest;
+
+TEST_F(StandardTabTest, CrowdedTabsStillShowTheirNames)
+{
+    // Twelve captures of one set-up, in the bars of windows 1200 pixels wide and narrower, where the tabs are as
+    // narrow as they get.
+    for (const int barWidth : {944, 600}) {
+        TabBar bar;
+        bar.resize(barWidth, bar.height());
+        for (std::uint32_t id = 1; id <= 12; ++id)
+            bar.AddTabSlot(id, QString("run-%1").arg(id, 2, 10, QChar('0')));
+        bar.AddTabSlot(13, "run-13 of the long soak, with everything on");
+        bar.SetActiveTabSlot(1);
+        ShowAndActivate(bar);
+
+        int shown = 0;
+        for (const StandardTab* tab : bar.findChildren<StandardTab*>()) {
+            if (!tab->isVisible())
+                continue;
+            ++shown;
+            const QLabel& name = *tab->findChild<EditableLabel*>()->findChild<QLabel*>();
+            EXPECT_EQ(name.text().toStdString(), tab->GetText().toStdString()) << barWidth;
+            EXPECT_EQ(tab->toolTip(), tab->GetText());
+            EXPECT_LE(name.mapTo(tab, QPoint(name.width(), 0)).x(), tab->findChild<VorskBitmapButton*>()->x());
+        }
+        EXPECT_GE(shown, barWidth > 900 ? 6 : 3) << barWidth;
+
+        bar.SetActiveTabSlot(13);
+        const StandardTab& longest = *bar.findChild<StandardTab*>("StandardTab13");
+        const QString shownName = longest.findChild<EditableLabel*>()->findChild<QLabel*>()->text();
+        EXPECT_TRUE(shownName.startsWith("run-13 of")) << shownName.toStdString();
+        EXPECT_TRUE(shownName.endsWith(QChar(0x2026))) << shownName.toStdString();
+    }
 }
 
 } // namespace
