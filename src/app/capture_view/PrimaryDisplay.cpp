@@ -50,8 +50,9 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
 
     CreateLayout();
     ConnectViewState();
-    CreateAnnotations();
+    // The side bar's folders, from the top.
     CreateAnalyzerStack();
+    CreateAnnotations();
     CreateProtocolSearch();
     ConnectNavigation();
 }

@@ -14,6 +14,12 @@ SliceStrip::SliceStrip(const SlicePaths& slices, Qt::Orientation orientation, QW
         setFixedWidth(center.Width());
 }
 
+void SliceStrip::SetSlices(const SlicePaths& slices)
+{
+    mPicture = StretchablePixmap(slices, mOrientation);
+    update();
+}
+
 void SliceStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -11,6 +11,9 @@ class SliceStrip : public QWidget {
 public:
     SliceStrip(const SlicePaths& slices, Qt::Orientation orientation, QWidget* parent = nullptr);
 
+    // Slices of the same thickness.
+    void SetSlices(const SlicePaths& slices);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

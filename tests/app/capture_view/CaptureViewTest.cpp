@@ -5,12 +5,17 @@
 #include "ui/waveform/graph/DigitalGraph.h"
 #include "ui/waveform/label/ChannelLabel.h"
 #include "ui/waveform/ruler/TimingDisplay.h"
+#include "ui/waveform/sidebar/Sidebar.h"
+#include "ui/waveform/sidebar/SidebarFolder.h"
 #include "ui/waveform/tabs/Tab.h"
 #include "ui/waveform/view/VorskScrollbar.h"
+#include "ui/widgets/VorskStylableLabel.h"
 
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <map>
 
 namespace {
 
@@ -61,6 +66,19 @@ protected:
     double SampleAt(int graphX) const { return Pan() + graphX * Zoom(); }
     double Centre() const { return SampleAt(Display().GetGraphWidth() / 2); }
 };
+
+TEST_F(CaptureViewTest, TheSideBarHoldsTheAnalyzersTheAnnotationsAndTheSearchFromTheTop)
+{
+    std::map<int, QString> titlesByY;
+    for (const SidebarFolder* folder : Display().findChild<Sidebar*>()->findChildren<SidebarFolder*>()) {
+        const auto* title = folder->findChild<SidebarFolderHeader*>()->findChild<VorskStylableLabel*>();
+        titlesByY[folder->y()] = title->text();
+    }
+    QStringList titles;
+    for (const auto& [y, title] : titlesByY)
+        titles << title;
+    EXPECT_EQ(titles, (QStringList{"Analyzers", "Annotations", "Decoded Protocols"}));
+}
 
 TEST_F(CaptureViewTest, KeysZoomAboutTheCentreAndPanByPartsOfTheScreen)
 {

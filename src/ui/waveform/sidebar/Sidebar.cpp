@@ -34,6 +34,7 @@ void Sidebar::AddFolder(SidebarFolder* folder, int stretch)
 {
     mLayout->insertWidget(static_cast<int>(mFolders.size()), folder);
     mFolders.push_back({folder, stretch});
+    folder->SetFirstFolder(mFolders.size() == 1);
     connect(folder, &SidebarFolder::FolderStateChanged, this, &Sidebar::FolderStateChangedSlot);
     mBottomBorder->raise();
     FolderStateChangedSlot();

@@ -14,7 +14,8 @@ class Sidebar : public QWidget {
 public:
     explicit Sidebar(QWidget* parent = nullptr);
 
-    // Puts the folder below the others. While it is open it takes its share of the height by `stretch`.
+    // Puts the folder below the others. While it is open it takes its share of the height by `stretch`. Whichever
+    // folder is at the top has the header with round corners.
     void AddFolder(SidebarFolder* folder, int stretch);
 
 signals:

@@ -1,7 +1,6 @@
 #include "ui/waveform/sidebar/SidebarFolder.h"
 
 #include "art/Palette.h"
-#include "ui/waveform/sidebar/SidebarFolderHeader.h"
 #include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskStylableLabel.h"
 
@@ -44,6 +43,11 @@ SidebarFolder::SidebarFolder(QWidget* parent, const QString& title, bool firstFo
     layout->setSpacing(0);
     layout->addWidget(mHeader);
     layout->addWidget(mBody, 1);
+}
+
+void SidebarFolder::SetFirstFolder(bool firstFolder)
+{
+    mHeader->SetFirstFolder(firstFolder);
 }
 
 void SidebarFolder::closeOpenButtonPressedSlot()

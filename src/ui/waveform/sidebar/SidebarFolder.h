@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/waveform/sidebar/SidebarFolderHeader.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -17,13 +19,16 @@ public:
 
     bool IsOpen() const { return mOpen; }
 
+    // The first folder's header has the round corners of the top of the side bar.
+    void SetFirstFolder(bool firstFolder);
+
     void closeOpenButtonPressedSlot();
 
 signals:
     void FolderStateChanged();
 
 protected:
-    QWidget* mHeader;
+    SidebarFolderHeader* mHeader;
     // Ends with a stretch, so what a subclass appends stands at the right.
     QHBoxLayout* mHeaderLayout;
     // Those of a subclass's header widgets that are hidden while the folder is closed.

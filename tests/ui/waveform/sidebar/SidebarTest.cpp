@@ -2,16 +2,18 @@
 
 #include "support/widgets/WidgetTest.h"
 #include "ui/waveform/sidebar/SidebarFolder.h"
+#include "ui/waveform/sidebar/SidebarFolderHeader.h"
 #include "ui/waveform/sidebar/SidebarScrollbar.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QSignalSpy>
 
 namespace {
 
 class FolderWithButton : public SidebarFolder {
 public:
-    FolderWithButton() : SidebarFolder(nullptr, "Folder", false)
+    explicit FolderWithButton(bool firstFolder = false) : SidebarFolder(nullptr, "Folder", firstFolder)
     {
         mHeaderLayout->addWidget(mButton);
         mHeaderWidgets.push_back(mButton);
@@ -49,6 +51,36 @@ TEST_F(SidebarTest, OpenFoldersShareWhatTheClosedOnesLeave)
     EXPECT_EQ(widthChanges.count(), 0);
     sidebar.resize(260, 300);
     EXPECT_EQ(widthChanges.count(), 1);
+}
+
+TEST_F(SidebarTest, TheFolderAtTheTopHasTheRoundCorners)
+{
+    const auto headerPicture = [](QWidget& header) {
+        QImage picture(header.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        header.render(&picture, {}, {}, QWidget::DrawWindowBackground);
+        return picture;
+    };
+    const auto pictureOf = [&](bool firstFolder) {
+        SidebarFolderHeader header(firstFolder, nullptr);
+        header.resize(250, header.height());
+        return headerPicture(header);
+    };
+
+    // Each folder thinks that it comes second.
+    Sidebar sidebar;
+    std::vector<FolderWithButton*> folders{new FolderWithButton, new FolderWithButton, new FolderWithButton(true)};
+    for (FolderWithButton* folder : folders)
+        sidebar.AddFolder(folder, 1);
+    sidebar.resize(250, 400);
+    ShowAndActivate(sidebar);
+
+    const QImage first = pictureOf(true);
+    ASSERT_NE(first, pictureOf(false));
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const QImage header = headerPicture(*folders[i]->findChild<SidebarFolderHeader*>());
+        EXPECT_EQ(header == first, i == 0) << i;
+    }
 }
 
 TEST_F(SidebarTest, TheSliderShowsTheVisibleShareAndStaysInsideTheBar)
