@@ -137,8 +137,8 @@ TEST_F(ViewSheetTest, EveryPartOfTheViewShowsEachOfItsStatesDifferently)
                           [](QWidget* parent) {
                               auto* sidebar = new Sidebar(parent);
                               sidebar->setFixedHeight(200);
-                              sidebar->AddFolder(new SidebarFolder(nullptr, "Annotations", true), 1);
-                              sidebar->AddFolder(new SidebarFolder(nullptr, "Analyzers <2>", false), 1);
+                              sidebar->AddFolder(new SidebarFolder(nullptr, "Analyzers <2>", true), 1);
+                              sidebar->AddFolder(new SidebarFolder(nullptr, "Annotations", false), 1);
                               return sidebar;
                           },
                           {{"normal", {}}, {"a folder closed", [](QWidget& sidebar) {
