@@ -1,6 +1,7 @@
 #include <vorsk/Analyzer.h>
 
 #include "acquisition/storage/ProgressManager.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "sdk/PluginGuard.h"
@@ -135,9 +136,15 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
         status->End(false, std::move(failure));
         return;
     }
-    mState->mWorker = std::jthread([this, firstSample, results, status](std::stop_token stop) {
-        DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
-    });
+    std::string name;
+    GuardPluginCall([&] { name = Name(); });
+    try {
+        mState->mWorker = StartThread(name, [this, firstSample, results, status](std::stop_token stop) {
+            DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
+        });
+    } catch (const ThreadStartError& error) {
+        status->End(false, error.what());
+    }
 }
 
 void Analyzer::SetThreadMustExit()

@@ -6,10 +6,14 @@
 #include "acquisition/devices/Vorsk16Device.h"
 #include "acquisition/devices/demo/DemoRandom.h"
 #include "acquisition/storage/DllSafeCondition.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -136,7 +140,21 @@ void DataFacade::BeginConnect(DeviceSearch search)
         .mUse5Volts = &DataFacade::GetVorsk16Use5Volts,
     };
     mDevicesManager = std::make_unique<DevicesManagerInterface>(std::move(callbacks), search);
-    mDevicesManager->Start();
+    StartDeviceScan();
+}
+
+// Until the scan runs no device is seen, so a scan that cannot start is tried again one scan interval later.
+void DataFacade::StartDeviceScan()
+{
+    constexpr std::chrono::milliseconds kScanInterval{100};
+    try {
+        mDevicesManager->Start();
+    } catch (const ThreadStartError&) {
+        QTimer::singleShot(kScanInterval, this, [this] {
+            if (!mEnding)
+                StartDeviceScan();
+        });
+    }
 }
 
 void DataFacade::EndConnect()

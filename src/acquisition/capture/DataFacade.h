@@ -95,7 +95,9 @@ private:
     void AddFakeDevices();
     void RemoveFakeDevices();
     void SettleAndReportDevices();
+    void StartDeviceScan();
 
+    void StartCollector(Capture& capture);
     void StartDevice(const std::shared_ptr<VorskAnalyzerDevice>& device, const Capture& capture);
     // Stops the capture's device once, whether its stream thread or the GUI asks first.
     void StopDevice();

@@ -11,6 +11,7 @@
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "foundation/ComputationUtilities.h"
 #include "foundation/RecoverableException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/settings/DeviceConfiguration.h"
 
 #include <vorsk/Analyzer.h>
@@ -107,14 +108,25 @@ void DataFacade::StartCollection(const std::shared_ptr<Capture>& capture)
     VORSK_CHECK(!mDataCollector, "Already collecting");
     mCollectingSession = capture;
     LogTimeBase(capture->mCaptureSettings);
-    CreateStore(*capture);
+    // A capture that cannot start fails as one that breaks off does, and its caller ends it the same way.
+    try {
+        CreateStore(*capture);
+        StartCollector(*capture);
+    } catch (const ThreadStartError& error) {
+        capture->mProgressManager->SetError(error.what());
+    } catch (const RecoverableException&) {
+        capture->mProgressManager->SetError();
+    }
+}
 
+void DataFacade::StartCollector(Capture& capture)
+{
     // A demonstration device cannot be stopped from its own thread. It runs on until StopCollection.
-    const std::shared_ptr<VorskAnalyzerDevice> device = FindDevice(capture->mCaptureSettings.mDeviceId);
+    const std::shared_ptr<VorskAnalyzerDevice> device = FindDevice(capture.mCaptureSettings.mDeviceId);
     std::function<void()> onFull;
     if (device && !device->IsFake())
         onFull = [this] { StopDevice(); };
-    mDataCollector = std::make_shared<DataCollector>(capture->mDeviceCollection, std::move(onFull));
+    mDataCollector = std::make_shared<DataCollector>(capture.mDeviceCollection, std::move(onFull));
     emit DataCollectorReadySignal();
     {
         const std::lock_guard lock(mStopMutex);
@@ -122,14 +134,10 @@ void DataFacade::StartCollection(const std::shared_ptr<Capture>& capture)
         mCollectingDeviceStopped = false;
     }
 
-    StartAlgorithms(*capture);
-    try {
-        if (!device)
-            VORSK_THROW("Capturing with disconnected device.");
-        StartDevice(device, *capture);
-    } catch (const RecoverableException&) {
-        capture->mProgressManager->SetError();
-    }
+    StartAlgorithms(capture);
+    if (!device)
+        VORSK_THROW("Capturing with disconnected device.");
+    StartDevice(device, capture);
 }
 
 void DataFacade::StartDevice(const std::shared_ptr<VorskAnalyzerDevice>& device, const Capture& capture)

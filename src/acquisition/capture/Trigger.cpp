@@ -9,6 +9,7 @@
 #include "acquisition/storage/ProcessedDataCursor.h"
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "foundation/ThreadMustExitException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 
@@ -105,7 +106,7 @@ std::uint64_t Trigger::GetAlgorithmId() const
 void Trigger::Start()
 {
     VORSK_CHECK(!mWorkerThread.joinable(), "Worker thread should not be running.");
-    mWorkerThread = std::thread([this, condition = MakeCondition()] {
+    mWorkerThread = StartThread<std::thread>("Trigger", [this, condition = MakeCondition()] {
         SetThreadName("Trigger");
         try {
             WorkerThread(condition);

@@ -2,6 +2,7 @@
 
 #include "acquisition/devices/Vorsk16Device.h"
 #include "acquisition/devices/VorskDevice.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 
@@ -13,7 +14,7 @@ DevicesManager::~DevicesManager() = default;
 
 void DevicesManager::Start()
 {
-    mPollThread = std::jthread([this](const std::stop_token& stop) {
+    mPollThread = StartThread("USB Connection", [this](const std::stop_token& stop) {
         SetThreadName("USB Connection");
         PollForDevices(stop);
     });

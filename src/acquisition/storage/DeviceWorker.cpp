@@ -4,6 +4,7 @@
 #include "acquisition/storage/ConditionManager.h"
 #include "acquisition/storage/MemoryGuard.h"
 #include "acquisition/storage/ProgressManager.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 
@@ -16,7 +17,7 @@ DeviceWorker::DeviceWorker(DeviceId deviceId, std::unique_ptr<SampleEncoder> enc
                            ConditionManager* conditionManager)
     : mDeviceId(deviceId), mEncoder(std::move(encoder)), mCollections(std::move(collections)),
       mProgressManager(progressManager), mConditionManager(conditionManager),
-      mWorkerThread([this](std::stop_token stop) { WorkerThread(std::move(stop)); })
+      mWorkerThread(StartThread("Device worker", [this](std::stop_token stop) { WorkerThread(std::move(stop)); }))
 {
 }
 

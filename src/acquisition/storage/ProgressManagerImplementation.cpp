@@ -137,6 +137,20 @@ void ProgressManagerImplementation::SetError()
     mState.mError = true;
 }
 
+void ProgressManagerImplementation::SetError(std::string reason)
+{
+    const std::lock_guard lock(mMutex);
+    mState.mError = true;
+    if (mErrorReason.empty())
+        mErrorReason = std::move(reason);
+}
+
+std::string ProgressManagerImplementation::GetErrorReason() const
+{
+    const std::lock_guard lock(mMutex);
+    return mErrorReason;
+}
+
 bool ProgressManagerImplementation::IsTriggered() const
 {
     const std::lock_guard lock(mMutex);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 
 class ConditionManager;
 
@@ -52,6 +53,11 @@ public:
     std::uint64_t GetTriggerSampleNative(std::uint64_t id) const override;
     std::uint64_t GetTargetSampleNative(std::uint64_t id) const override;
 
+    // An error whose reason the user is to be told. The first reason stays.
+    void SetError(std::string reason);
+    // Empty unless one was given.
+    std::string GetErrorReason() const;
+
     // Frees an id for the next object at that address. Stop the algorithm first. An unknown id is ignored.
     void UnregisterAlgorithm(std::uint64_t id);
 
@@ -72,6 +78,7 @@ private:
 
     mutable std::mutex mMutex;
     ProgressRecord mState;
+    std::string mErrorReason;
     std::map<std::uint64_t, AlgorithmProgress> mAlgorithms;
     ConditionManager* mConditionManager;
 };

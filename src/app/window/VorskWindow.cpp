@@ -13,6 +13,7 @@
 #include "core/ApiServer.h"
 #include "core/analyzers/AnalyzerManager.h"
 #include "foundation/MainWindowHolder.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/settings/Settings.h"
 #include "ui/widgets/Look.h"
@@ -124,10 +125,14 @@ void VorskWindow::CountRun()
 {
     Settings& settings = Settings::GetInstance();
     settings.SetRunCount(settings.GetRunCount() + 1);
-    mRunCountSave = std::jthread([&settings] {
-        SetThreadName("SaveRunCount");
+    try {
+        mRunCountSave = StartThread("SaveRunCount", [&settings] {
+            SetThreadName("SaveRunCount");
+            settings.Save();
+        });
+    } catch (const ThreadStartError&) {
         settings.Save();
-    });
+    }
 }
 
 void VorskWindow::CreateShortcuts()

@@ -3,6 +3,7 @@
 #include "core/export/ExportOutput.h"
 #include "core/export/ExportSource.h"
 #include "core/export/ExportWriters.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/settings/DataExportSettings.h"
 
@@ -31,7 +32,7 @@ DataExport::DataExport(const DataExportSettings& settings, const Session& sessio
 {
     try {
         mSource = std::make_unique<const ExportSource>(settings, session, capture);
-        mThread = std::jthread(std::bind_front(&DataExport::ExportDataThread, this), settings);
+        mThread = StartThread("DataExport", std::bind_front(&DataExport::ExportDataThread, this), settings);
     } catch (const std::exception& error) {
         Fail(error.what());
     }

@@ -3,6 +3,7 @@
 #include "core/search/ResultsTable.h"
 #include "foundation/StoppableSleep.h"
 #include "foundation/ThreadMustExitException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
 #include <vorsk/Analyzer.h>
@@ -31,9 +32,15 @@ void ExitIfStopped(const std::stop_token& stop)
 IndexedRun::IndexedRun(const Analyzer& analyzer, std::uint32_t analyzerIndex, std::uint32_t rowsPerFrame,
                        std::shared_ptr<ResultsTable> table)
     : mAnalyzerName(analyzer.Name()), mResults(analyzer.ShareResults()), mRowsPerFrame(rowsPerFrame),
-      mAnalyzerIndex(analyzerIndex), mTable(std::move(table)), mFirstKey(mTable->ReserveKeys()),
-      mInsertThread([this, &analyzer](const std::stop_token& stop) { BuildSearchStruct(analyzer, stop); })
+      mAnalyzerIndex(analyzerIndex), mTable(std::move(table)), mFirstKey(mTable->ReserveKeys())
 {
+    try {
+        mInsertThread =
+            StartThread("BuildSearchStruct" + mAnalyzerName,
+                        [this, &analyzer](const std::stop_token& stop) { BuildSearchStruct(analyzer, stop); });
+    } catch (const ThreadStartError& error) {
+        Fail(error.what());
+    }
 }
 
 IndexedRun::~IndexedRun()

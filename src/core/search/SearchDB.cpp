@@ -4,6 +4,7 @@
 #include "foundation/Environment.h"
 #include "foundation/RecoverableException.h"
 #include "foundation/ThreadMustExitException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
 #include <QScopeGuard>
@@ -97,9 +98,10 @@ std::shared_ptr<SearchDB> SearchDB::Instance()
     return database;
 }
 
-SearchDB::SearchDB(std::string path)
-    : mConnection(std::move(path)), mDeletionThread([this](const std::stop_token& stop) { RunDeletions(stop); })
+SearchDB::SearchDB(std::string path) : mConnection(std::move(path))
 {
+    const std::scoped_lock lock(mMutex);
+    StartDeletions();
 }
 
 void SearchDB::CreateResultsTable(std::uint32_t sessionId, const std::stop_token& stop)
@@ -154,7 +156,7 @@ void SearchDB::DeleteResultsDataForAnalyzer(std::uint32_t sessionId, KeyRange ke
         return;
     const std::scoped_lock lock(mMutex);
     mDeletions.push_back({sessionId, keys});
-    mDeletionAdded.notify_one();
+    WakeDeletions();
 }
 
 void SearchDB::DropResultsTable(std::uint32_t sessionId)
@@ -163,7 +165,25 @@ void SearchDB::DropResultsTable(std::uint32_t sessionId)
     // The drop takes those rows along, and much faster.
     std::erase_if(mDeletions, [&](const Deletion& deletion) { return deletion.mSessionId == sessionId; });
     mDeletions.push_back({sessionId});
+    WakeDeletions();
+}
+
+// Without a thread the deletions wait, and the next one tries to start it again.
+void SearchDB::WakeDeletions()
+{
+    StartDeletions();
     mDeletionAdded.notify_one();
+}
+
+void SearchDB::StartDeletions()
+{
+    if (mDeletionThread.joinable())
+        return;
+    try {
+        mDeletionThread = StartThread("DeleteSearchRows", [this](const std::stop_token& stop) { RunDeletions(stop); });
+    } catch (const ThreadStartError&) {
+        // Logged; it costs only the space until a start succeeds.
+    }
 }
 
 SearchDB::Deletion SearchDB::TakeDeletion(const std::stop_token& stop)

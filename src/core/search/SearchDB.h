@@ -64,6 +64,9 @@ private:
         std::optional<KeyRange> mKeys = {};
     };
 
+    // These two under the lock.
+    void WakeDeletions();
+    void StartDeletions();
     void RunDeletions(const std::stop_token& stop);
     // Waits for a deletion, and takes as much of it as one turn at the connection should last.
     Deletion TakeDeletion(const std::stop_token& stop);

@@ -2,6 +2,7 @@
 
 #include "core/search/SearchQuery.h"
 #include "foundation/StoppableSleep.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "platform/AtomicFileWriter.h"
@@ -21,9 +22,15 @@ constexpr std::chrono::milliseconds kWaitTime{20};
 
 SearchExport::SearchExport(std::shared_ptr<const SearchQuery> query, std::string path, std::uint64_t triggerSample,
                            std::uint32_t sampleRateHz)
-    : mQuery(std::move(query)), mPath(std::move(path)), mTriggerSample(triggerSample), mSampleRateHz(sampleRateHz),
-      mExportThread([this](const std::stop_token& stop) { ExportResultsThread(stop); })
+    : mQuery(std::move(query)), mPath(std::move(path)), mTriggerSample(triggerSample), mSampleRateHz(sampleRateHz)
 {
+    try {
+        mExportThread =
+            StartThread("ExportResults", [this](const std::stop_token& stop) { ExportResultsThread(stop); });
+    } catch (const ThreadStartError& error) {
+        mError = error.what();
+        mExportProgress = 1.0;
+    }
 }
 
 std::string SearchExport::Wait()

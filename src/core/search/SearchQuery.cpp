@@ -3,6 +3,7 @@
 #include "core/search/IndexedRun.h"
 #include "foundation/StoppableSleep.h"
 #include "foundation/ThreadMustExitException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 
@@ -41,14 +42,20 @@ std::pair<std::uint64_t, std::uint64_t> ToAnalyzerSamples(const SearchRequest::B
 } // namespace
 
 SearchQuery::SearchQuery(SearchRequest request, IndexedRuns runs, std::uint32_t multiplier)
-    : mRequest(std::move(request)), mRuns(std::move(runs)), mMultiplier(multiplier), mMatches(InIndexOrder(mRuns)),
-      mSearchThread([this](const std::stop_token& stop) { UpdateResultView(stop); })
+    : mRequest(std::move(request)), mRuns(std::move(runs)), mMultiplier(multiplier), mMatches(InIndexOrder(mRuns))
 {
+    try {
+        mSearchThread =
+            StartThread("UpdateResultView", [this](const std::stop_token& stop) { UpdateResultView(stop); });
+    } catch (const ThreadStartError& error) {
+        mFailure = error.what();
+    }
 }
 
+// One that could not start is asked again.
 bool SearchQuery::Answers(const SearchRequest& request, const IndexedRuns& runs) const
 {
-    return request == mRequest && runs == mRuns;
+    return request == mRequest && runs == mRuns && mSearchThread.joinable();
 }
 
 SearchQuery::Status SearchQuery::GetStatus() const

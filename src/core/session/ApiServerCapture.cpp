@@ -35,13 +35,15 @@ void EndNoLaterThan(std::uint64_t sample, ProgressManager& manager)
 CaptureProgress DescribeProgress(const ServerSession& session)
 {
     constexpr std::uint64_t kBytesPerMegabyte = 1'000'000;
-    const ProgressManager& manager = *session.mProgressManager;
+    const ProgressManagerImplementation& manager = *session.mProgressManager;
 
     CaptureProgress progress;
     // An error that came after this poll's look at it is left to the next, which also ends the capture.
     progress.mHasError = !session.mIsCapturing && manager.HasError();
     progress.mOutOfMemory =
         progress.mHasError && session.mDeviceCollection && session.mDeviceCollection->RanOutOfMemory();
+    if (progress.mHasError)
+        progress.mErrorReason = manager.GetErrorReason();
     progress.mTriggered = manager.IsTriggered();
     const OverallProgress overall = session.GetOverallProgress();
     progress.mSamplesCollected = overall.mSamplesCollected;

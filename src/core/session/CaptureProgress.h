@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // How far a capture has come. Counts are in the capture's time base.
 struct CaptureProgress {
@@ -10,6 +11,8 @@ struct CaptureProgress {
     bool mHasError = false;
     // The error is that the memory ran short, rather than that the device could not keep up.
     bool mOutOfMemory = false;
+    // With an error: what the user is to be told of it, when more than that it happened is known.
+    std::string mErrorReason;
     bool mTriggered = false;
     std::uint64_t mSamplesCollected = 0;
     std::uint64_t mSamplesAfterTrigger = 0;  // once triggered

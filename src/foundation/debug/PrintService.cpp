@@ -1,6 +1,7 @@
 // The log: formatting lines, and the "Printer" thread that writes them to standard output.
 
 #include "foundation/NumberText.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/debug/FunctionName.h"
@@ -28,18 +29,42 @@ public:
 
     void Add(std::string_view line)
     {
-        const std::scoped_lock lock(mMutex);
+        std::unique_lock lock(mMutex);
         RecentLines::Instance().Add(line);
-        if (!mStopped)
-            mPending.append(line).push_back('\n');
+        if (mStopped)
+            return;
+        mPending.append(line).push_back('\n');
         mWake.notify_one();
+        if (mWritesItself) {
+            // In the order taken.
+            const std::scoped_lock writeLock(mInlineWriteMutex);
+            const std::string text = std::exchange(mPending, {});
+            lock.unlock();
+            WriteOut(text);
+        }
     }
 
+    // Without a thread of its own the log is written by whoever adds a line. Not under mMutex: a refused start logs
+    // why.
     void Start()
     {
+        const std::scoped_lock startLock(mStartMutex);
+        if (IsStarted() || mWritesItself)
+            return;
+        try {
+            std::thread thread = StartThread<std::thread>("Printer", [this] { PrintThread(); });
+            const std::scoped_lock lock(mMutex);
+            mThread = std::move(thread);
+        } catch (const ThreadStartError&) {
+            mWritesItself = true;
+            VORSK_LOG("The log is written without a thread of its own.");
+        }
+    }
+
+    bool IsStarted()
+    {
         const std::scoped_lock lock(mMutex);
-        if (!mThread.joinable() && !mStopped)
-            mThread = std::thread([this] { PrintThread(); });
+        return mThread.joinable() || mStopped;
     }
 
     void Stop()
@@ -76,6 +101,9 @@ private:
             text.remove_prefix(Platform::WriteToConsole(Platform::ConsoleStream::Output, text, kPatience));
     }
 
+    std::mutex mStartMutex;
+    std::atomic<bool> mWritesItself = false;
+    std::mutex mInlineWriteMutex;
     std::mutex mMutex;
     std::condition_variable mWake;
     std::string mPending;

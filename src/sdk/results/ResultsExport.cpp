@@ -1,5 +1,6 @@
 #include "sdk/results/ResultsExport.h"
 
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "sdk/PluginGuard.h"
 #include "sdk/results/FileExportJob.h"
@@ -9,7 +10,13 @@ void ResultsExport::Start(ExportRequest request)
     Cancel();
     mProgress = 0;
     SetOutcome(AnalyzerExportState::Running, {});
-    mThread = std::jthread([this, request = std::move(request)](std::stop_token stop) { Run(request, stop); });
+    try {
+        mThread = StartThread("AnalyzerExport",
+                              [this, request = std::move(request)](std::stop_token stop) { Run(request, stop); });
+    } catch (const ThreadStartError& error) {
+        SetOutcome(AnalyzerExportState::Failed, error.what());
+        mProgress = 1.0;
+    }
 }
 
 void ResultsExport::Cancel()

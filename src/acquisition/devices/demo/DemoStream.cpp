@@ -1,6 +1,7 @@
 #include "acquisition/devices/demo/DemoStream.h"
 
 #include "foundation/StoppableSleep.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
 #include <new>
@@ -33,7 +34,8 @@ void DemoStream::Start(std::unique_ptr<DemoSignal> signal, Simulation simulation
 {
     Stop();
     const std::lock_guard lock(mMutex);
-    mThread = std::jthread(FakeReadThread, std::move(signal), std::move(simulation), std::move(handler));
+    mThread =
+        StartThread("Demonstration", FakeReadThread, std::move(signal), std::move(simulation), std::move(handler));
 }
 
 void DemoStream::Stop()

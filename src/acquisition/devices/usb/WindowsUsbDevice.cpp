@@ -4,6 +4,7 @@
 #include "acquisition/devices/usb/UsbStream.h"
 #include "foundation/RecoverableException.h"
 #include "foundation/SimpleEncryption.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "platform/usb/UsbConnection.h"
 #include "platform/usb/UsbError.h"
@@ -103,16 +104,23 @@ void WindowsUsbDevice::StartStream(const UsbEndpoint& endpoint, std::uint32_t tr
     std::promise<void> done;
     mStreamThreadDone = done.get_future();
     UsbStream stream{endpoint, transferSize, std::move(onData), std::move(onStarted), std::move(onEnded)};
-    mStreamThread = std::thread(
-        [this, stream = std::move(stream), stop = mStreamStop.get_token(), done = std::move(done)]() mutable {
-            SetThreadName(stream.mEndpoint.IsIn() ? "Read" : "Write");
-            ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
-            const bool stopped = RunUsbStream(*mConnection, stream, stop);
-            mStreamInProgress = false;
-            if (!stopped)
-                ReportStreamFailure(stream);
-            done.set_value();
-        });
+    const char* name = endpoint.IsIn() ? "Read" : "Write";
+    try {
+        mStreamThread = StartThread<std::thread>(
+            name, [this, name, stream = std::move(stream), stop = mStreamStop.get_token(), done = std::move(done)]() mutable {
+                SetThreadName(name);
+                ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
+                const bool stopped = RunUsbStream(*mConnection, stream, stop);
+                mStreamInProgress = false;
+                if (!stopped)
+                    ReportStreamFailure(stream);
+                done.set_value();
+            });
+    } catch (const ThreadStartError&) {
+        // No stream runs, so the next start must not take one for running.
+        mStreamInProgress = false;
+        throw;
+    }
 }
 
 void WindowsUsbDevice::SetStreamStopFlags()
