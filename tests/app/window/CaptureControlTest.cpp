@@ -1,7 +1,9 @@
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/session/ServerSession.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/settings/DeviceSettings.h"
 #include "support/app/WindowTest.h"
+#include "ui/dialogs/capture/CaptureFailureDialog.h"
 #include "ui/dialogs/capture/ProgressDialog.h"
 #include "ui/dialogs/capture/SampleRateErrorDialog.h"
 
@@ -10,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -127,6 +132,24 @@ TEST_F(CaptureControlTest, AfterAnErrorTheDataIsKeptOnlyIfTriggeredAndWanted)
         ClickButton(BreakCapture(), button);
         ExpectEnd(kept);
     }
+}
+
+TEST_F(CaptureControlTest, ACaptureThatCannotStartItsThreadsSaysWhyAndTheNextOneRuns)
+{
+    Settings::GetInstance().SetSampleTime(1000, 1);
+    std::optional<ThreadStartRefusal> refusal(std::in_place);
+    ASSERT_TRUE(Window().startSlot());
+    ASSERT_TRUE(RunUntil([] { return FindShownWindow<CaptureFailureDialog>() != nullptr; }));
+    CaptureFailureDialog& notice = *FindShownWindow<CaptureFailureDialog>();
+    const QList<QLabel*> labels = notice.findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* label) { return label->text().contains("thread"); }));
+    ClickButton(notice, notice.findChild<QPushButton*>()->text());
+    WaitForCaptureToEnd();
+
+    refusal.reset();
+    StartEndlessCapture(Phase::Sampling);
+    ClickButton(*FindShownWindow<ProgressDialog>(), "Stop");
+    ExpectEnd(true);
 }
 
 TEST_F(CaptureControlTest, UnpluggingEndsTheCaptureEvenUnderTheErrorDialog)

@@ -106,8 +106,9 @@ void WindowsUsbDevice::StartStream(const UsbEndpoint& endpoint, std::uint32_t tr
     UsbStream stream{endpoint, transferSize, std::move(onData), std::move(onStarted), std::move(onEnded)};
     const char* name = endpoint.IsIn() ? "Read" : "Write";
     try {
-        mStreamThread = StartThread<std::thread>(
-            name, [this, name, stream = std::move(stream), stop = mStreamStop.get_token(), done = std::move(done)]() mutable {
+        mStreamThread =
+            StartThread<std::thread>(name, [this, name, stream = std::move(stream), stop = mStreamStop.get_token(),
+                                            done = std::move(done)]() mutable {
                 SetThreadName(name);
                 ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
                 const bool stopped = RunUsbStream(*mConnection, stream, stop);

@@ -4,6 +4,7 @@
 #include "core/ApiInterface.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
+#include "ui/dialogs/capture/CaptureFailureDialog.h"
 #include "ui/dialogs/capture/OutOfMemoryDialog.h"
 #include "ui/dialogs/capture/ProgressStatistics.h"
 #include "ui/dialogs/capture/SampleRateErrorDialog.h"
@@ -155,14 +156,17 @@ void ProgressDialog::OnError(const CaptureProgress& progress)
 {
     mRefreshTimer.stop();
     const bool triggered = progress.mTriggered;
-    const bool outOfMemory = progress.mOutOfMemory;
-    if (outOfMemory)
+    // Only a device that could not keep up is helped by a lower rate.
+    const bool rateWasTheCause = !progress.mOutOfMemory && progress.mErrorReason.empty();
+    if (progress.mOutOfMemory)
         mErrorDialog = new OutOfMemoryDialog(this, triggered ? std::optional(progress.mSecondsKept) : std::nullopt);
+    else if (!rateWasTheCause)
+        mErrorDialog = new CaptureFailureDialog(this, triggered, QString::fromStdString(progress.mErrorReason));
     else
         mErrorDialog = new SampleRateErrorDialog(this, triggered);
-    connect(mErrorDialog, &QDialog::finished, this, [this, triggered, outOfMemory](int result) {
+    connect(mErrorDialog, &QDialog::finished, this, [this, triggered, rateWasTheCause](int result) {
         Complete(triggered && result == QDialog::Accepted);
-        if (!outOfMemory)
+        if (rateWasTheCause)
             emit LowerSampleRateSignal();
     });
     mErrorDialog->setModal(true);

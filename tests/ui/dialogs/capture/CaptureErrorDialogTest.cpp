@@ -1,3 +1,4 @@
+#include "ui/dialogs/capture/CaptureFailureDialog.h"
 #include "ui/dialogs/capture/OutOfMemoryDialog.h"
 #include "ui/dialogs/capture/SampleRateErrorDialog.h"
 
@@ -55,6 +56,11 @@ TEST_F(WidgetTest, AnErrorDialogNamesItsCauseSaysWhatWasRecordedAndOffersALowerR
           "Nothing was kept."},
          {"OK"},
          false},
+        // Outside words stay plain text.
+        {[] { return std::make_unique<CaptureFailureDialog>(nullptr, false, "Could not start <b>the thread</b>."); },
+         {"Could not start <b>the thread</b>.", ""},
+         {"OK"},
+         false},
         {[] { return std::make_unique<SampleRateErrorDialog>(nullptr, true); },
          {"We're sorry but Vorsk was not able to keep up at this data rate.",
           "Would you like to keep the data collected so far?"},
@@ -66,6 +72,8 @@ TEST_F(WidgetTest, AnErrorDialogNamesItsCauseSaysWhatWasRecordedAndOffersALowerR
         EXPECT_EQ(TextsOf(*dialog), texts);
         EXPECT_EQ(CaptionsOf(*dialog), captions);
         EXPECT_EQ(dialog->findChild<QCheckBox*>() != nullptr, offersLowerRate);
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 
         ShowAndActivate(*dialog);
         Click(*dialog->findChild<QPushButton*>());
