@@ -1,17 +1,23 @@
 #include "app/automation/CommandBuffer.h"
 #include "app/capture_view/StartButton.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/debug/RecentLines.h"
 #include "support/app/WindowTest.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/platform/ScratchFolder.h"
 #include "ui/analysis/data_export/ExportProgressDialog.h"
+#include "ui/dialogs/capture/CaptureFailureDialog.h"
 #include "ui/dialogs/capture/ProgressDialog.h"
 #include "ui/dialogs/device_setup/DeviceSettingsPopover.h"
 #include "ui/widgets/VorskBitmapButton.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTcpServer>
+#include <QTimer>
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace {
 
@@ -191,6 +197,28 @@ TEST_F(AutomationServerTest, ACaptureThatDoesNotStartLeavesNothingPending)
     Capture();
     EXPECT_EQ(Ask("GET_ANALYZERS"), "I2C, 1\nACK");
     EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
+}
+
+TEST_F(AutomationServerTest, ACaptureWhoseThreadsAreRefusedIsAnsweredWithNakAndTheNextOneRuns)
+{
+    ASSERT_EQ(Ask("SET_CAPTURE_SECONDS,0.01"), "ACK");
+    std::optional<ThreadStartRefusal> refusal(std::in_place);
+    std::string told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (CaptureFailureDialog* notice = FindShownWindow<CaptureFailureDialog>()) {
+            answer.stop();
+            for (const QLabel* label : notice->findChildren<QLabel*>())
+                told += label->text().toStdString();
+            notice->findChild<QPushButton*>()->click();
+        }
+    });
+    answer.start(1);
+    EXPECT_EQ(Ask("CAPTURE"), "NAK");
+    EXPECT_THAT(told, HasSubstr("Could not start"));
+
+    refusal.reset();
+    EXPECT_EQ(Ask("CAPTURE"), "ACK");
 }
 
 TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsRefused)
