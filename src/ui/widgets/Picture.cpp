@@ -8,22 +8,28 @@
 #include <QHash>
 #include <QPainter>
 
-// The variant for fine screens. It is four times the work to read, and many desktops never draw it.
-class Picture::DoublePixmap {
+#include <optional>
+#include <utility>
+
+// A picture is decoded when it is first drawn: most of them are states of a control, such as hover or disabled, that a
+// run may never show, and the variant for fine screens is four times the work to read.
+class Picture::LazyPixmap {
 public:
-    explicit DoublePixmap(const QString& normalFile) : mFile(normalFile.chopped(4) + "@2x.png") {}
+    LazyPixmap(QString file, qreal devicePixelRatio) : mFile(std::move(file)), mDevicePixelRatio(devicePixelRatio) {}
 
     const QPixmap& Get()
     {
-        if (mPixmap.isNull()) {
+        if (!mFile.isEmpty()) {
             mPixmap = LoadPng(mFile);
-            mPixmap.setDevicePixelRatio(2);
+            mPixmap.setDevicePixelRatio(mDevicePixelRatio);
+            mFile.clear();
         }
         return mPixmap;
     }
 
 private:
-    QString mFile;
+    QString mFile; // Empty once read.
+    qreal mDevicePixelRatio;
     QPixmap mPixmap;
 };
 
@@ -53,9 +59,11 @@ Picture Picture::Optional(const QString& path)
 
     Picture picture;
     if (const QString file = ResourcePath(path); file.endsWith(".png")) {
-        picture.mNormal = LoadPng(file);
-        if (!picture.IsNull())
-            picture.mDouble = std::make_shared<DoublePixmap>(file);
+        if (const std::optional<QSize> size = ReadPngSize(file)) {
+            picture.mSize = *size;
+            picture.mNormal = std::make_shared<LazyPixmap>(file, 1);
+            picture.mDouble = std::make_shared<LazyPixmap>(file.chopped(4) + "@2x.png", 2);
+        }
     }
     return *pictures.insert(path, picture);
 }
@@ -89,7 +97,10 @@ void Picture::DrawTiled(QPainter& painter, const QRect& area) const
 
 const QPixmap& Picture::Pixmap(qreal devicePixelRatio) const
 {
-    return devicePixelRatio > 1 && !IsNull() ? mDouble->Get() : mNormal;
+    static const QPixmap none;
+    if (IsNull())
+        return none;
+    return devicePixelRatio > 1 ? mDouble->Get() : mNormal->Get();
 }
 
 const QPixmap& Picture::PixmapFor(const QPainter& painter) const

@@ -9,8 +9,8 @@ class QPainter;
 
 // A picture of the built-in art, sharp at every scale factor. All its sizes are device-independent pixels.
 //
-// Each file is loaded once and shared, so a Picture is cheap to make and to copy. GUI thread only.
-// Here and throughout the kit, a path is relative to the art folder: "menu_action/check.png".
+// Each file is read once, when it is first drawn, and shared, so a Picture is cheap to make and to copy. GUI thread
+// only. Here and throughout the kit, a path is relative to the art folder: "menu_action/check.png".
 class Picture {
 public:
     // The empty picture: it has no size and draws nothing.
@@ -25,10 +25,10 @@ public:
     // The path by which Qt itself finds the file, for a QIcon or a style sheet.
     static QString ResourcePath(const QString& path);
 
-    bool IsNull() const { return mNormal.isNull(); }
-    QSize Size() const { return mNormal.size(); }
-    int Width() const { return mNormal.width(); }
-    int Height() const { return mNormal.height(); }
+    bool IsNull() const { return !mNormal; }
+    QSize Size() const { return mSize; }
+    int Width() const { return mSize.width(); }
+    int Height() const { return mSize.height(); }
 
     void Draw(QPainter& painter, int x, int y) const;
     void Draw(QPainter& painter, QPoint topLeft) const { Draw(painter, topLeft.x(), topLeft.y()); }
@@ -43,10 +43,11 @@ public:
 private:
     const QPixmap& PixmapFor(const QPainter& painter) const;
 
-    class DoublePixmap;
+    class LazyPixmap;
 
-    QPixmap mNormal;
-    std::shared_ptr<DoublePixmap> mDouble;
+    QSize mSize;
+    std::shared_ptr<LazyPixmap> mNormal;
+    std::shared_ptr<LazyPixmap> mDouble;
 };
 
 // Draws a pixmap that was made from pictures. At a scale factor such as 1.5, which no variant fits, it is resampled

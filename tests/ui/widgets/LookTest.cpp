@@ -3,14 +3,17 @@
 #include "art/Palette.h"
 #include "support/widgets/WidgetTest.h"
 #include "ui/widgets/PlainText.h"
+#include "ui/widgets/PngLoader.h"
 #include "ui/widgets/StretchablePixmap.h"
 #include "ui/widgets/UIUtilities.h"
 #include "ui/widgets/VorskStylableLabel.h"
 
+#include <QDirIterator>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRawFont>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
 namespace {
@@ -58,6 +61,32 @@ TEST_F(LookTest, PicturesAreSharedAndDrawnFromTheVariantOfTheScale)
     }
     EXPECT_TRUE(Picture::Optional("missing.png").IsNull());
     EXPECT_EXIT(Picture("missing.png"), testing::ExitedWithCode(1), "File does not exist: .*missing.png");
+}
+
+// A picture is laid out from its file's header long before it is first drawn.
+TEST_F(LookTest, PictureSizesAreThoseOfTheDecodedFiles)
+{
+    int pictures = 0;
+    for (QDirIterator files(Picture::ResourcePath(""), {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext(); ++pictures) {
+        const QString file = files.next();
+        EXPECT_EQ(ReadPngSize(file), QImage(file).size()) << file.toStdString();
+    }
+    EXPECT_GT(pictures, 100);
+
+    QFile real(Picture::ResourcePath("menu_action/check.png"));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray header = real.read(24);
+    QByteArray wrongChunk = header;
+    wrongChunk[12] = 'X';
+    for (const QByteArray& bytes : {QByteArray(), header.left(23), wrongChunk, QByteArray(24, 'P')}) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(ReadPngSize(file.fileName()), std::nullopt) << bytes.size();
+    }
+    EXPECT_EQ(ReadPngSize(Picture::ResourcePath("missing.png")), std::nullopt);
 }
 
 TEST_F(LookTest, StretchingKeepsTheEndsAndRepeatsTheCentre)
