@@ -50,6 +50,8 @@ function(vorsk_add_library name)
     vorsk_find_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} ${arg_EXCLUDE})
     if(arg_SHARED)
         add_library(${name} SHARED ${sources})
+        # Calls within the library go straight to its own functions instead of through a symbol lookup at load time.
+        target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     else()
         add_library(${name} STATIC ${sources})
     endif()
