@@ -5,6 +5,7 @@
 #include "support/Goals.h"
 #include "support/app/WindowTest.h"
 #include "ui/waveform/graph/DigitalGraph.h"
+#include "ui/widgets/FontConfiguration.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -37,6 +38,8 @@ void ShowMainWindowAndExit()
 {
     ExitWhenRowsAreDrawn exit;
     qApp->installEventFilter(&exit);
+    // As the program's start does.
+    BeginReadingFontConfiguration();
     InstallWindowIcon();
     VorskWindow window;
     window.show();

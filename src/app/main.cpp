@@ -4,6 +4,7 @@
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
+#include "ui/widgets/FontConfiguration.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     SetThreadName("Main");
     VorskDebug::InstallCrashFilter();
     VorskDebug::StartPrintService();
+    BeginReadingFontConfiguration();
 
     const QApplication application(argc, argv);
     Environment::Instance().RequireResources();

@@ -1,6 +1,7 @@
 #include "ui/widgets/Look.h"
 
 #include "art/Palette.h"
+#include "ui/widgets/FontConfiguration.h"
 #include "ui/widgets/Picture.h"
 #include "ui/widgets/PngLoader.h"
 #include "ui/widgets/UIUtilities.h"
@@ -55,6 +56,7 @@ void InstallLook()
         return;
     QApplication::setStyle("Fusion");
     QApplication::setPalette(LightPalette());
+    FinishReadingFontConfiguration();
     InstallFonts();
     qApp->setStyleSheet(ReadStyleSheet());
 }
