@@ -25,17 +25,21 @@ constexpr int kBottomMargin = 4;
 } // namespace
 
 ProtocolSearch::ProtocolSearch(QWidget* parent, ApiInterface* api)
-    : SidebarFolder(parent, "Decoded Protocols", false), mApi(api), mResultView(new ProtocolSearchResultView(this)),
-      mIndexingLabel(new IndexingLabel(this)), mSearchTimer(new QTimer(this)), mRefreshTimer(new QTimer(this))
+    : SidebarFolder(parent, "Decoded Protocols", false), mApi(api), mResultView(new ProtocolSearchResultView(mBody)),
+      mIndexingLabel(new IndexingLabel(mBody)), mSearchTimer(new QTimer(this)), mRefreshTimer(new QTimer(this))
 {
     CreateLayout();
     CreateMenu();
     ConnectParts();
 }
 
+// The parts are made in the body: moved there by the layout, the search box with its own style sheet would be
+// polished a second time.
 void ProtocolSearch::CreateLayout()
 {
-    auto* searchBox = new ProtocolSearchTextBox(this);
+    auto* searchBox = new ProtocolSearchTextBox(mBody);
+    // First among the body's children, where the layout used to put it.
+    searchBox->lower();
     mSearchBox = searchBox->GetLineEdit();
 
     auto* layout = new QVBoxLayout;
