@@ -59,6 +59,9 @@ template <typename Word>
 void WriteWords(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
 {
     const std::vector<std::uint64_t> bits = PlaceBits(settings.mBinaryBitShifting, source);
+    const ExportSpan& span = source.mSpan;
+    if (settings.mBinaryOutputMode == BinaryOutputMode::EachSample && span.mEnd > span.mStart)
+        output.ExpectSize((span.mEnd - span.mStart + 1) * sizeof(Word));
     std::uint64_t word = 0;
     for (TransitionWalk walk(source); walk.Next();) {
         for (std::uint64_t rest = walk.GetChangedChannels(); rest != 0; rest &= rest - 1) {

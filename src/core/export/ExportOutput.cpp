@@ -1,6 +1,7 @@
 #include "core/export/ExportOutput.h"
 
 #include "core/export/ExportSource.h"
+#include "platform/FileSpace.h"
 
 #include <QFile>
 
@@ -20,7 +21,12 @@ ExportOutput::ExportOutput(const std::string& path, std::stop_token stop, std::a
         Fail();
 }
 
-ExportOutput::~ExportOutput() = default;
+// A cancelled or failed export leaves the file as far as it was written, and no more.
+ExportOutput::~ExportOutput()
+{
+    if (mFile->isOpen())
+        ReleaseUnwrittenSpace();
+}
 
 void ExportOutput::Write(std::string_view bytes)
 {
@@ -29,6 +35,12 @@ void ExportOutput::Write(std::string_view bytes)
         Keep(std::ranges::copy(part, Reserve()).out);
         bytes.remove_prefix(part.size());
     }
+}
+
+void ExportOutput::ExpectSize(std::uint64_t bytes)
+{
+    if (mSetAside == 0 && Platform::SetAsideFileSpace(mFile->handle(), bytes))
+        mSetAside = bytes;
 }
 
 void ExportOutput::SetWork(std::uint64_t first, std::uint64_t last)
@@ -49,6 +61,7 @@ void ExportOutput::CheckIn()
 void ExportOutput::Close()
 {
     Flush(mUsed);
+    ReleaseUnwrittenSpace();
     // A network file system may report a full disk no earlier than this.
     mFile->close();
     if (mFile->error() != QFile::NoError)
@@ -64,9 +77,17 @@ void ExportOutput::Flush(std::size_t size)
             Fail();
         done += static_cast<std::size_t>(written);
     }
+    mWritten += size;
     mUsed -= size;
     std::copy_n(mBlock.get() + size, mUsed, mBlock.get());
     CheckIn();
+}
+
+void ExportOutput::ReleaseUnwrittenSpace()
+{
+    if (mSetAside > mWritten)
+        Platform::ReleaseFileSpaceBeyond(mFile->handle(), mWritten);
+    mSetAside = 0;
 }
 
 void ExportOutput::Fail() const

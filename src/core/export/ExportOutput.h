@@ -34,6 +34,10 @@ public:
 
     void Write(std::string_view bytes);
 
+    // For a writer that knows the length of the whole file: the file system can then lay it out at once, which makes
+    // the writes cheaper. What is not written in the end is given back.
+    void ExpectSize(std::uint64_t bytes);
+
     // The work is done when the position, in whatever unit the writer likes, has come from `first` to `last`.
     void SetWork(std::uint64_t first, std::uint64_t last);
     void SetPosition(std::uint64_t position) { mPosition = position; }
@@ -48,6 +52,7 @@ private:
     static constexpr std::size_t kBlockSize = 512 * 1024;
 
     void Flush(std::size_t size);
+    void ReleaseUnwrittenSpace();
     [[noreturn]] void Fail() const;
 
     std::unique_ptr<QFile> mFile;
@@ -55,6 +60,8 @@ private:
     std::atomic<double>& mProgress;
     std::unique_ptr<char[]> mBlock;
     std::size_t mUsed = 0;
+    std::uint64_t mWritten = 0;
+    std::uint64_t mSetAside = 0;
     std::uint64_t mFirst = 0;
     std::uint64_t mLast = 0;
     std::uint64_t mPosition = 0;
