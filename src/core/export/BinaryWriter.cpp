@@ -32,6 +32,9 @@ void WriteBinarySample(ExportOutput& output, std::uint64_t samplesFromTrigger, s
     output.Keep(out + sizeof samplesFromTrigger + wordSize);
 }
 
+// Sixteen bytes of the word, which the processor stores in one go wherever they land in the block.
+using Stripe = std::uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
+
 template <typename Word>
 void WriteRun(ExportOutput& output, std::uint64_t first, std::uint64_t end, Word word)
 {
@@ -40,7 +43,7 @@ void WriteRun(ExportOutput& output, std::uint64_t first, std::uint64_t end, Word
     constexpr std::uint64_t kSamplesAtOnce = 4096;
     static_assert(kSamplesAtOnce * sizeof word + kStripeBytes <= ExportOutput::kRoom);
     const std::uint64_t repeated = word * (UINT64_MAX / std::numeric_limits<Word>::max());
-    const std::array piece = {repeated, repeated};
+    const Stripe stripe = {repeated, repeated};
 
     for (std::uint64_t sample = first; sample < end; sample += kSamplesAtOnce) {
         output.SetPosition(sample);
@@ -48,8 +51,8 @@ void WriteRun(ExportOutput& output, std::uint64_t first, std::uint64_t end, Word
         char* out = output.Reserve();
         for (std::size_t done = 0; done < size; done += kStripeBytes) {
 #pragma GCC unroll 8
-            for (std::size_t offset = 0; offset < kStripeBytes; offset += sizeof piece)
-                std::memcpy(out + done + offset, piece.data(), sizeof piece);
+            for (std::size_t offset = 0; offset < kStripeBytes; offset += sizeof stripe)
+                *reinterpret_cast<Stripe*>(out + done + offset) = stripe;
         }
         output.Keep(out + size);
     }

@@ -207,6 +207,59 @@ TEST_F(DataExportTest, FilesOfManyBlocksMatchTheSignals)
     EXPECT_TRUE(Export() == words);
 }
 
+// Each sample's record is filled in bulk for a whole run, so runs that begin, end or lie beyond the pieces that the
+// writer fills at once must give the same bytes as one record at a time.
+TEST_F(DataExportTest, RecordsOfEachSampleMatchTheSignalsAcrossRunsOfAnyLength)
+{
+    constexpr std::uint64_t kCount = 700'000;
+    const HandMadeCapture capture{
+        .mSampleCount = kCount,
+        .mSignals = {
+            RandomSignal(3, 1, 5, kCount), RandomSignal(4, 3000, 20'000, kCount), {0, {4096, 8193, 600'000}}, {1, {}}}};
+    Open(capture, {});
+    mSettings.mDataExportType = ExportFormat::Binary;
+
+    struct Case {
+        std::vector<std::uint32_t> mChannels;
+        std::uint64_t mStart;
+        std::uint64_t mEnd;
+        BinaryWordSize mWordSize;
+        BinaryBitShifting mShifting;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, 0, kCount, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions},
+        {{2, 1}, 4095, 600'001, BinaryWordSize::Bits16, BinaryBitShifting::ShiftRight},
+        {{3, 2}, 5000, 650'000, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions},
+        {{1, 0}, 123, 456'789, BinaryWordSize::Bits64, BinaryBitShifting::OriginalPositions},
+        {{2}, 8191, 8194, BinaryWordSize::Bits32, BinaryBitShifting::ShiftRight},
+    };
+    for (const Case& test : cases) {
+        mSettings.mChannelsToExport.clear();
+        for (const std::uint32_t index : test.mChannels)
+            mSettings.mChannelsToExport.push_back(mCore.Ch(index));
+        mSettings.mStartingSampleInclusive = test.mStart;
+        mSettings.mEndingSampleInclusive = test.mEnd;
+        mSettings.mBinaryOutputWordSize = test.mWordSize;
+        mSettings.mBinaryBitShifting = test.mShifting;
+
+        const std::size_t wordSize = std::size_t{1} << static_cast<int>(test.mWordSize);
+        std::string expected;
+        for (std::uint64_t sample = test.mStart; sample <= test.mEnd; ++sample) {
+            std::uint64_t word = 0;
+            for (std::size_t position = 0; position < test.mChannels.size(); ++position) {
+                const std::uint32_t index = test.mChannels[position];
+                const int bit = test.mShifting == BinaryBitShifting::ShiftRight ? static_cast<int>(position)
+                                                                                : static_cast<int>(index);
+                const auto level =
+                    static_cast<std::uint64_t>(capture.mSignals[index].LevelAt(std::min(sample, kCount - 1)));
+                word |= level << bit;
+            }
+            expected.append(reinterpret_cast<const char*>(&word), wordSize);
+        }
+        EXPECT_TRUE(Export() == expected) << test.mStart << " to " << test.mEnd;
+    }
+}
+
 TEST_F(DataExportTest, AnEndlessIdleRunOutlivesItsSessionAndCanBeCancelled)
 {
     for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Binary}) {
