@@ -46,14 +46,22 @@ bool TransitionWalk::ReadWindow()
 // Returns the channel's first change beyond the window.
 std::uint64_t TransitionWalk::MarkChanges(std::size_t position, std::uint64_t windowEnd)
 {
-    BitCollection::transition_iterator& channel = mChannels[position];
+    // Worked on in locals: the tables hold words of the same type as the iterator's fields, so every mark would
+    // otherwise make the next step wait for the iterator to be stored and read again.
+    BitCollection::transition_iterator channel = std::move(mChannels[position]);
+    const std::uint64_t windowStart = mWindowStart;
+    const std::uint64_t bit = std::uint64_t{1} << position;
+    std::uint64_t* const changesAt = mChangesAt.data();
+    std::uint64_t* const hasChanges = mHasChanges.data();
     for (; channel.GetSampleNumber() < windowEnd; ++channel) {
         // A channel that is slower than the time base finds the sample before the span's start.
-        const std::uint64_t offset = std::max(channel.GetSampleNumber(), mWindowStart) - mWindowStart;
-        mChangesAt[offset] |= std::uint64_t{1} << position;
-        mHasChanges[offset / kWordBits] |= std::uint64_t{1} << offset % kWordBits;
+        const std::uint64_t offset = std::max(channel.GetSampleNumber(), windowStart) - windowStart;
+        changesAt[offset] |= bit;
+        hasChanges[offset / kWordBits] |= std::uint64_t{1} << offset % kWordBits;
     }
-    return channel.GetSampleNumber();
+    const std::uint64_t nextChange = channel.GetSampleNumber();
+    mChannels[position] = std::move(channel);
+    return nextChange;
 }
 
 // Leaves the tables clear for the next window.
