@@ -143,8 +143,8 @@ VORSK_BENCHMARK(BinaryPerSample)
         recording.mSettings.mDataExportType = ExportFormat::Binary;
         return recording.SpeedAgainst(writeBlocks);
     };
-    ReportAtLeast("binary per sample, a change in 250 samples, against a plain write", speedWith(250), 0.5, "x");
-    ReportFigure("binary per sample, a change in 25 samples, against a plain write", speedWith(25), "x");
+    ReportAtLeast("binary per sample, a change in 250 samples, against a plain write", speedWith(250), 0.9, "x");
+    ReportAtLeast("binary per sample, a change in 25 samples, against a plain write", speedWith(25), 0.5, "x");
 }
 
 // The bytes are thrown away: a row for each of these samples would fill 40 GB.
