@@ -30,6 +30,12 @@ ExportOutput::~ExportOutput()
 
 void ExportOutput::Write(std::string_view bytes)
 {
+    if (mUsed == 0 && bytes.size() >= kBlockSize) {
+        const std::size_t wholeBlocks = bytes.size() / kBlockSize * kBlockSize;
+        WriteToFile(bytes.data(), wholeBlocks);
+        bytes.remove_prefix(wholeBlocks);
+        CheckIn();
+    }
     while (!bytes.empty()) {
         const std::string_view part = bytes.substr(0, kRoom);
         Keep(std::ranges::copy(part, Reserve()).out);
@@ -70,17 +76,22 @@ void ExportOutput::Close()
 
 void ExportOutput::Flush(std::size_t size)
 {
+    WriteToFile(mBlock.get(), size);
+    mUsed -= size;
+    std::copy_n(mBlock.get() + size, mUsed, mBlock.get());
+    CheckIn();
+}
+
+void ExportOutput::WriteToFile(const char* bytes, std::size_t size)
+{
     // A write that is cut short gives no reason; the next one does.
     for (std::size_t done = 0; done < size;) {
-        const qint64 written = mFile->write(mBlock.get() + done, static_cast<qint64>(size - done));
+        const qint64 written = mFile->write(bytes + done, static_cast<qint64>(size - done));
         if (written <= 0)
             Fail();
         done += static_cast<std::size_t>(written);
     }
     mWritten += size;
-    mUsed -= size;
-    std::copy_n(mBlock.get() + size, mUsed, mBlock.get());
-    CheckIn();
 }
 
 void ExportOutput::ReleaseUnwrittenSpace()

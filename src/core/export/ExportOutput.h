@@ -32,6 +32,7 @@ public:
     }
     void Keep(const char* end) { mUsed = static_cast<std::size_t>(end - mBlock.get()); }
 
+    // Whole blocks at the front go to the file straight from the caller's memory when nothing waits before them.
     void Write(std::string_view bytes);
 
     // For a writer that knows the length of the whole file: the file system can then lay it out at once, which makes
@@ -43,6 +44,8 @@ public:
     void SetPosition(std::uint64_t position) { mPosition = position; }
     // For a writer that works long without output.
     void CheckIn();
+    // For a writer that waits: a cancel ends the wait.
+    const std::stop_token& GetStopToken() const { return mStop; }
 
     // Only after this has returned is the file complete.
     void Close();
@@ -52,6 +55,7 @@ private:
     static constexpr std::size_t kBlockSize = 512 * 1024;
 
     void Flush(std::size_t size);
+    void WriteToFile(const char* bytes, std::size_t size);
     void ReleaseUnwrittenSpace();
     [[noreturn]] void Fail() const;
 
