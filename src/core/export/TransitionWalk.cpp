@@ -26,6 +26,18 @@ TransitionWalk::TransitionWalk(const ExportSource& source)
     }
 }
 
+void TransitionWalk::StartOver(const ExportSpan& span)
+{
+    mWindowStart = span.mStart;
+    mEnd = span.mEnd;
+    mStep = mStepCount = 0;
+    mLevels = 0;
+    for (std::size_t position = 0; position < mChannels.size(); ++position) {
+        mChannels[position].MoveToSample(mWindowStart);
+        mLevels |= std::uint64_t{mChannels[position].mBit == 0} << position;
+    }
+}
+
 bool TransitionWalk::ReadWindow()
 {
     if (mWindowStart >= mEnd)

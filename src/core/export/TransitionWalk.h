@@ -13,6 +13,10 @@ class TransitionWalk {
 public:
     explicit TransitionWalk(const ExportSource& source);
 
+    // Walks another span of the same channels, as they were when the walk was made. Copies of one walk may walk side
+    // by side.
+    void StartOver(const ExportSpan& span);
+
     // Call it before the first step too. False when there is no further one.
     bool Next()
     {
