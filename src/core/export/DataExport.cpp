@@ -12,11 +12,12 @@
 
 namespace {
 
-void WriteFormat(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output)
+void WriteFormat(const DataExportSettings& settings, const ExportSource& source, const SliceFillPlan& fillPlan,
+                 ExportOutput& output)
 {
     switch (settings.mDataExportType) {
     case ExportFormat::Binary:
-        return WriteBinary(settings, source, output);
+        return WriteBinary(settings, source, fillPlan, output);
     case ExportFormat::Csv:
         return WriteCsv(settings, source, output);
     case ExportFormat::Vcd:
@@ -28,7 +29,9 @@ void WriteFormat(const DataExportSettings& settings, const ExportSource& source,
 
 } // namespace
 
-DataExport::DataExport(const DataExportSettings& settings, const Session& session, const ServerSession& capture)
+DataExport::DataExport(const DataExportSettings& settings, const Session& session, const ServerSession& capture,
+                       const SliceFillPlan& fillPlan)
+    : mFillPlan(fillPlan)
 {
     try {
         mSource = std::make_unique<const ExportSource>(settings, session, capture);
@@ -54,7 +57,7 @@ void DataExport::ExportDataThread(std::stop_token stop, const DataExportSettings
     try {
         ExportOutput output(settings.mFileName, std::move(stop), mProgress);
         output.SetWork(mSource->mSpan.mStart, mSource->mSpan.mEnd);
-        WriteFormat(settings, *mSource, output);
+        WriteFormat(settings, *mSource, mFillPlan, output);
         output.Close();
         mState = State::Succeeded;
     } catch (const ExportCancelled&) {

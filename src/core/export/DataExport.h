@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/export/SliceRing.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -20,7 +22,8 @@ public:
     enum class State { Running, Succeeded, Failed, Cancelled };
 
     // Starts the job.
-    DataExport(const DataExportSettings& settings, const Session& session, const ServerSession& capture);
+    DataExport(const DataExportSettings& settings, const Session& session, const ServerSession& capture,
+               const SliceFillPlan& fillPlan = {});
     // Cancels it and waits for it.
     ~DataExport();
 
@@ -40,6 +43,7 @@ private:
 
     // Released here and not by the thread, since it may be the last hold on the session.
     std::unique_ptr<const ExportSource> mSource;
+    SliceFillPlan mFillPlan;
     std::atomic<double> mProgress = 0.0;
     std::atomic<State> mState = State::Running;
     // Written before mState says Failed.

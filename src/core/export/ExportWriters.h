@@ -5,8 +5,11 @@
 class ExportOutput;
 struct DataExportSettings;
 struct ExportSource;
+struct SliceFillPlan;
 
 void WriteCsv(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output);
 void WriteVcd(const ExportSource& source, ExportOutput& output);
-void WriteBinary(const DataExportSettings& settings, const ExportSource& source, ExportOutput& output);
+// Binary records of each sample are filled in parallel as the plan says.
+void WriteBinary(const DataExportSettings& settings, const ExportSource& source, const SliceFillPlan& plan,
+                 ExportOutput& output);
 void WriteMatlabMatFile(const ExportSource& source, ExportOutput& output);

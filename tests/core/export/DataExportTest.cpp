@@ -61,7 +61,7 @@ protected:
 
     std::unique_ptr<DataExport> Start()
     {
-        return std::make_unique<DataExport>(mSettings, *mSession, *mCore.mApi.ActiveSession());
+        return std::make_unique<DataExport>(mSettings, *mSession, *mCore.mApi.ActiveSession(), mFillPlan);
     }
 
     std::string Export()
@@ -90,6 +90,8 @@ protected:
     CoreFixture mCore;
     std::shared_ptr<Session> mSession;
     DataExportSettings mSettings;
+    // Binary records of each sample are filled in parallel, however many processors the machine has.
+    SliceFillPlan mFillPlan{.mWorkerCount = 3};
 };
 
 } // namespace
@@ -207,8 +209,8 @@ TEST_F(DataExportTest, FilesOfManyBlocksMatchTheSignals)
     EXPECT_TRUE(Export() == words);
 }
 
-// Each sample's record is filled in bulk for a whole run, so runs that begin, end or lie beyond the pieces that the
-// writer fills at once must give the same bytes as one record at a time.
+// Each sample's record is filled in bulk for a whole run, and in slices side by side, so runs that begin, end or lie
+// beyond the pieces that the writer fills at once or the slices must give the same bytes as one record at a time.
 TEST_F(DataExportTest, RecordsOfEachSampleMatchTheSignalsAcrossRunsOfAnyLength)
 {
     constexpr std::uint64_t kCount = 700'000;
@@ -225,13 +227,17 @@ TEST_F(DataExportTest, RecordsOfEachSampleMatchTheSignalsAcrossRunsOfAnyLength)
         std::uint64_t mEnd;
         BinaryWordSize mWordSize;
         BinaryBitShifting mShifting;
+        std::size_t mSliceBytes;
     };
     const Case cases[] = {
-        {{0, 1, 2, 3}, 0, kCount, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions},
-        {{2, 1}, 4095, 600'001, BinaryWordSize::Bits16, BinaryBitShifting::ShiftRight},
-        {{3, 2}, 5000, 650'000, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions},
-        {{1, 0}, 123, 456'789, BinaryWordSize::Bits64, BinaryBitShifting::OriginalPositions},
-        {{2}, 8191, 8194, BinaryWordSize::Bits32, BinaryBitShifting::ShiftRight},
+        // The last slice takes in the end, and a change falls on a slice's first sample.
+        {{0, 1, 2, 3}, 0, kCount, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions, 10'000},
+        {{2, 1}, 4095, 600'001, BinaryWordSize::Bits16, BinaryBitShifting::ShiftRight, 8190},
+        {{3, 2}, 5000, 650'000, BinaryWordSize::Bits8, BinaryBitShifting::OriginalPositions, 1 << 20},
+        {{1, 0}, 123, 456'789, BinaryWordSize::Bits64, BinaryBitShifting::OriginalPositions, 1 << 20},
+        // A slice of each sample, and a change at the end that the last record does not show.
+        {{2}, 8191, 8194, BinaryWordSize::Bits32, BinaryBitShifting::ShiftRight, 4},
+        {{2}, 8191, 8193, BinaryWordSize::Bits32, BinaryBitShifting::ShiftRight, 4},
     };
     for (const Case& test : cases) {
         mSettings.mChannelsToExport.clear();
@@ -250,13 +256,17 @@ TEST_F(DataExportTest, RecordsOfEachSampleMatchTheSignalsAcrossRunsOfAnyLength)
                 const std::uint32_t index = test.mChannels[position];
                 const int bit = test.mShifting == BinaryBitShifting::ShiftRight ? static_cast<int>(position)
                                                                                 : static_cast<int>(index);
+                // The last record carries the levels before a change at the end.
                 const auto level =
-                    static_cast<std::uint64_t>(capture.mSignals[index].LevelAt(std::min(sample, kCount - 1)));
+                    static_cast<std::uint64_t>(capture.mSignals[index].LevelAt(std::min(sample, test.mEnd - 1)));
                 word |= level << bit;
             }
             expected.append(reinterpret_cast<const char*>(&word), wordSize);
         }
-        EXPECT_TRUE(Export() == expected) << test.mStart << " to " << test.mEnd;
+        for (const unsigned workers : {0u, 3u}) {
+            mFillPlan = {.mSliceBytes = test.mSliceBytes, .mWorkerCount = workers};
+            EXPECT_TRUE(Export() == expected) << test.mStart << " to " << test.mEnd << " with " << workers;
+        }
     }
 }
 
@@ -290,6 +300,13 @@ TEST_F(DataExportTest, SaysWhatFailed)
     mSettings.mChannelsToExport = channels;
     mSettings.mFileName = ScratchFolder() / "missing/out";
     EXPECT_EQ(Failure(), "No such file or directory");
+    mSettings.mFileName = "/dev/full";
+    EXPECT_EQ(Failure(), "No space left on device");
+
+    // Fails while slices are being filled, which ends their fillers too.
+    constexpr std::uint64_t kCount = 1 << 23;
+    Open({.mSampleCount = kCount, .mSignals = {RandomSignal(5, 1, 30, kCount)}}, {0});
+    mSettings.mDataExportType = ExportFormat::Binary;
     mSettings.mFileName = "/dev/full";
     EXPECT_EQ(Failure(), "No space left on device");
 }
