@@ -1,11 +1,12 @@
 #include "core/export/SliceRing.h"
 
 #include "core/export/ExportOutput.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
+#include <string_view>
 
 namespace {
 
@@ -15,11 +16,7 @@ constexpr unsigned kBuffersPerWorker = 2;
 // More gain little, since the file system takes its share whatever the fill costs.
 constexpr unsigned kMostWorkers = 4;
 
-template <typename Function>
-std::jthread StartFillThread(Function&& function)
-{
-    return std::jthread(std::forward<Function>(function));
-}
+constexpr std::string_view kThreadName = "DataExport fill";
 
 } // namespace
 
@@ -41,12 +38,12 @@ SliceRing::SliceRing(std::size_t sliceCount, std::size_t bufferBytes, unsigned w
 
     for (unsigned worker = 0; worker < workerCount; ++worker) {
         try {
-            mWorkers.push_back(StartFillThread([this, fill = makeFiller()](const std::stop_token& stop) {
-                SetThreadName("DataExport fill");
+            mWorkers.push_back(StartThread(kThreadName, [this, fill = makeFiller()](const std::stop_token& stop) {
+                SetThreadName(kThreadName);
                 ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::Lowest);
                 Work(stop, fill);
             }));
-        } catch (const std::system_error&) {
+        } catch (const ThreadStartError&) {
             // Those that did start fill it all.
             break;
         }

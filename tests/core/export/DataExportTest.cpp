@@ -1,9 +1,13 @@
 #include "core/export/DataExport.h"
 
+#include "core/export/ExportOutput.h"
+#include "core/export/ExportSource.h"
 #include "core/export/ExportTimeline.h"
+#include "core/export/ExportWriters.h"
 #include "core/session/ServerSession.h"
 #include "core/session/Session.h"
 #include "foundation/NumberText.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/settings/DataExportSettings.h"
 #include "support/core/CoreFixture.h"
 #include "support/foundation/DecimalCommaLocale.h"
@@ -309,6 +313,25 @@ TEST_F(DataExportTest, SaysWhatFailed)
     mSettings.mDataExportType = ExportFormat::Binary;
     mSettings.mFileName = "/dev/full";
     EXPECT_EQ(Failure(), "No space left on device");
+}
+
+// Fillers are a help, not a need: without them the writer fills the slices itself.
+TEST_F(DataExportTest, BinaryRecordsOfEachSampleNeedNoThreadToFillThem)
+{
+    mSettings.mDataExportType = ExportFormat::Binary;
+    mFillPlan = {.mSliceBytes = 4, .mWorkerCount = 0};
+    const std::string expected = Export();
+
+    const ExportSource source(mSettings, *mSession, *mCore.mApi.ActiveSession());
+    std::atomic<double> progress = 0;
+    {
+        const ThreadStartRefusal refusal;
+        ExportOutput output(mSettings.mFileName, {}, progress);
+        WriteBinary(mSettings, source, {.mSliceBytes = 4, .mWorkerCount = 3}, output);
+        output.Close();
+    }
+    EXPECT_EQ(ReadWholeFile(mSettings.mFileName), expected);
+    EXPECT_EQ(expected.size(), 6u);
 }
 
 TEST(ExportTimelineTest, ATimeThatMeansASampleGivesThatSample)
