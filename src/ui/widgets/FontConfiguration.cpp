@@ -1,5 +1,6 @@
 #include "ui/widgets/FontConfiguration.h"
 
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
 #include <fontconfig/fontconfig.h>
@@ -26,10 +27,14 @@ void BeginReadingFontConfiguration()
     gBegun = true;
     // Qt asks for the same current configuration later and finds it loaded. Nothing else touches the configuration
     // until the wait, so it is not loaded twice.
-    Reader() = std::jthread([] {
-        SetThreadName("ReadFontConfiguration");
-        FcInit();
-    });
+    try {
+        Reader() = StartThread("ReadFontConfiguration", [] {
+            SetThreadName("ReadFontConfiguration");
+            FcInit();
+        });
+    } catch (const ThreadStartError&) {
+        // Qt then reads it on the GUI thread, as it would without this head start.
+    }
 }
 
 void FinishReadingFontConfiguration()
