@@ -15,10 +15,11 @@
 
 #include <utility>
 
-GraphAnnotations::GraphAnnotations(QWidget* view, ViewState* viewState, ApiInterface* api, const ChannelRows& rows)
+GraphAnnotations::GraphAnnotations(QWidget* view, QWidget* folderParent, ViewState* viewState, ApiInterface* api,
+                                   const ChannelRows& rows)
     : mView(view), mViewState(viewState), mApi(api), mRows(rows),
       mRowRect([this](const Channel& channel, bool whole) { return GetGraphRect(channel, whole); }),
-      mStack(new AnnotationsStack(view, viewState, api)), mInstantaneous(viewState, api, mRowRect, view)
+      mStack(new AnnotationsStack(folderParent, viewState, api)), mInstantaneous(viewState, api, mRowRect, view)
 {
     connect(mStack, &AnnotationsStack::RequestForTimingMarker, this, &GraphAnnotations::CreateTimingMarkerSlot);
     connect(mStack, &AnnotationsStack::RequestForMeasurement, this, &GraphAnnotations::CreateMeasurementSlot);

@@ -29,7 +29,9 @@ class GraphAnnotations : public QObject {
     Q_OBJECT
 
 public:
-    GraphAnnotations(QWidget* view, ViewState* viewState, ApiInterface* api, const ChannelRows& rows);
+    // The folder is made in folderParent, where the view puts it, so that it is styled once.
+    GraphAnnotations(QWidget* view, QWidget* folderParent, ViewState* viewState, ApiInterface* api,
+                     const ChannelRows& rows);
 
     // The folder, for the view to put into its side bar.
     AnnotationsStack* GetStack() const { return mStack; }

@@ -50,7 +50,7 @@ PrimaryDisplay::PrimaryDisplay(QWidget* parent, ApiInterface* api)
 
     CreateLayout();
     ConnectViewState();
-    // The side bar's folders, from the top.
+    // The side bar's folders, from the top. Each is made inside the side bar, so that it is styled once.
     CreateAnalyzerStack();
     CreateAnnotations();
     CreateProtocolSearch();
@@ -144,7 +144,7 @@ void PrimaryDisplay::ConnectViewState()
 
 void PrimaryDisplay::CreateAnnotations()
 {
-    mAnnotations = std::make_unique<GraphAnnotations>(this, mViewState.get(), mApi, mRows);
+    mAnnotations = std::make_unique<GraphAnnotations>(this, mSidebar, mViewState.get(), mApi, mRows);
     AnnotationsStack* stack = mAnnotations->GetStack();
     mSidebar->AddFolder(stack, 1);
     connect(this, &PrimaryDisplay::closePopoverSignal, stack, &AnnotationsStack::ClosePopoverSlot);

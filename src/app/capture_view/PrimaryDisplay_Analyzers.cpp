@@ -5,7 +5,7 @@
 
 void PrimaryDisplay::CreateAnalyzerStack()
 {
-    mAnalyzerStack = new AnalyzerStack(this, mApi, mViewState.get());
+    mAnalyzerStack = new AnalyzerStack(mSidebar, mApi, mViewState.get());
     mSidebar->AddFolder(mAnalyzerStack, 1);
 
     connect(this, &PrimaryDisplay::closePopoverSignal, mAnalyzerStack, &AnalyzerStack::ClosePopoverSlot);

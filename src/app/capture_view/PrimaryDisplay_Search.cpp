@@ -12,7 +12,7 @@ void PrimaryDisplay::CreateProtocolSearch()
 {
     if (!Settings::GetInstance().GetEnableProtocolSearch())
         return;
-    mProtocolSearch = new ProtocolSearch(this, mApi);
+    mProtocolSearch = new ProtocolSearch(mSidebar, mApi);
     mSidebar->AddFolder(mProtocolSearch, 3);
     connect(mProtocolSearch, &ProtocolSearch::JumptoRangeSignal, this, &PrimaryDisplay::JumpDisplayToFrame);
     connect(this, &PrimaryDisplay::closePopoverSignal, mProtocolSearch, &ProtocolSearch::ClosePopoverSignal);

@@ -14,8 +14,9 @@ class Sidebar : public QWidget {
 public:
     explicit Sidebar(QWidget* parent = nullptr);
 
-    // Puts the folder below the others. While it is open it takes its share of the height by `stretch`. Whichever
-    // folder is at the top has the header with round corners.
+    // Puts the folder below the others; make it with the side bar as its parent, or it is styled again here. While it
+    // is open it takes its share of the height by `stretch`. Whichever folder is at the top has the header with round
+    // corners.
     void AddFolder(SidebarFolder* folder, int stretch);
 
 signals:
