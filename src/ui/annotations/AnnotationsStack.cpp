@@ -29,7 +29,7 @@ constexpr auto kAddHoverPicture = "buttons/analyzer_stack/over.png";
 AnnotationsStack::AnnotationsStack(QWidget* parent, const ViewState* viewState, ApiInterface* api)
     : SidebarFolder(parent, "Annotations", false), mViewState(viewState), mApiInterface(api),
       mAddButton(new VorskBitmapButton(mHeader, kAddPicture, kAddPicture, kAddHoverPicture, kAddHoverPicture)),
-      mList(new SidebarList(mBody)), mInstantaneousWidget(new InstantaneousAnnotationWidget)
+      mList(new SidebarList(mBody))
 {
     mAddButton->setObjectName("AddAnnotationButton");
     mAddButton->setToolTip("Add Measurement");
@@ -39,19 +39,18 @@ AnnotationsStack::AnnotationsStack(QWidget* parent, const ViewState* viewState, 
     mHeaderWidgets.push_back(mAddButton);
 
     mBodyLayout->addWidget(mList);
-    AddToList(mInstantaneousWidget);
-    UpdateAnnotationVisibilitySlot(false);
 }
 
 void AnnotationsStack::SetSession(std::shared_ptr<Session> session)
 {
     RemoveAnnotations();
-    mInstantaneousWidget->ClearMeasurement();
+    if (mInstantaneousWidget)
+        mInstantaneousWidget->ClearMeasurement();
 
     mSession = std::move(session);
     if (mSession)
         LoadAnnotationsFromSession();
-    else
+    else if (mInstantaneousWidget)
         mInstantaneousWidget->SetExpanded(false);
     mList->SetSession(mSession);
 }
@@ -120,12 +119,26 @@ void AnnotationsStack::DeleteAnnotations()
 
 void AnnotationsStack::UpdateAnnotationMeasurementSlot(const ChannelMeasurement& measurement)
 {
-    mInstantaneousWidget->SetMeasurement(measurement);
+    GetInstantaneousWidget().SetMeasurement(measurement);
 }
 
 void AnnotationsStack::UpdateAnnotationVisibilitySlot(bool visible)
 {
-    mInstantaneousWidget->setVisible(visible);
+    if (visible || mInstantaneousWidget)
+        GetInstantaneousWidget().setVisible(visible);
+}
+
+// Many runs never put the cycle under the mouse into the folder, so its entry is made when it is first wanted. It
+// heads the list, as if it had been there from the start, and is hidden until it is asked to show.
+InstantaneousAnnotationWidget& AnnotationsStack::GetInstantaneousWidget()
+{
+    if (!mInstantaneousWidget) {
+        mInstantaneousWidget = new InstantaneousAnnotationWidget(mList->EntryLayout()->parentWidget());
+        mInstantaneousWidget->hide();
+        connect(mInstantaneousWidget, &AnnotationWidget::ExpandedSignal, mList, &SidebarList::ScrollTo);
+        mList->EntryLayout()->insertWidget(0, mInstantaneousWidget);
+    }
+    return *mInstantaneousWidget;
 }
 
 void AnnotationsStack::ClosePopoverSlot()

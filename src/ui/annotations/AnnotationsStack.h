@@ -67,6 +67,7 @@ private:
     void LoadAnnotationsFromSession();
     void NameMarkers(TimingMarkerAnnotation& pair);
     void RelayJump(std::int64_t from, std::int64_t to);
+    InstantaneousAnnotationWidget& GetInstantaneousWidget();
 
     const ViewState* mViewState;
     ApiInterface* mApiInterface;
@@ -75,7 +76,8 @@ private:
     VorskBitmapButton* mAddButton;
     QPointer<MenuPopover> mMenu;
     SidebarList* mList;
-    InstantaneousAnnotationWidget* mInstantaneousWidget;
+    // Null until first wanted.
+    InstantaneousAnnotationWidget* mInstantaneousWidget = nullptr;
     // All but the instantaneous one.
     std::vector<AnnotationWidget*> mEntries;
     // Gives each new pair its letter.

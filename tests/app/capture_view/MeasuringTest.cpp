@@ -115,6 +115,16 @@ TEST_F(MeasuringTest, TheMenuChoosesWhatIsShownAndWhere)
     EXPECT_THAT(UnderMouse(), IsEmpty());
 }
 
+TEST_F(MeasuringTest, TheFolderListsTheCycleUnderTheMouseAboveTheAnnotations)
+{
+    Add("Bookmark");
+    ChooseAt(At(120), "Show On Annotation Stack");
+    MoveTo(At(121));
+    ASSERT_EQ(Shown<AnnotationWidget>().size(), 2u);
+    EXPECT_TRUE(Texts(Entry(0)).join(' ').startsWith("Instantaneous Measure"))
+        << Texts(Entry(0)).join(' ').toStdString();
+}
+
 TEST_F(MeasuringTest, OnlyACycleThatIsMeasuredCanBeSaved)
 {
     MoveTo(At(120));

@@ -49,8 +49,8 @@ void DrawInset(QPainter& painter, const QRect& area)
 
 } // namespace
 
-AnnotationWidget::AnnotationWidget(const QString& iconPath, const std::string& name)
-    : mNameLabel(new EditableLabel(this)), mGearButton(CreateButton(this, "gear", "selected")),
+AnnotationWidget::AnnotationWidget(const QString& iconPath, const std::string& name, QWidget* parent)
+    : QWidget(parent), mNameLabel(new EditableLabel(this)), mGearButton(CreateButton(this, "gear", "selected")),
       mTitleLayout(new QHBoxLayout), mContentsLayout(new QVBoxLayout), mIcon(iconPath),
       mDropDownButton(CreateButton(this, "dropdown_arrow", "down")), mContentsPanel(new QWidget(this))
 {

@@ -46,7 +46,7 @@ signals:
     void ExpandedSignal(AnnotationWidget* entry);
 
 protected:
-    AnnotationWidget(const QString& iconPath, const std::string& name);
+    AnnotationWidget(const QString& iconPath, const std::string& name, QWidget* parent = nullptr);
 
     virtual void JumpToSample() {}
     virtual void TextChanged(const std::string& name) = 0;

@@ -10,8 +10,8 @@ ChannelMeasurement NothingMeasured()
 }
 } // namespace
 
-InstantaneousAnnotationWidget::InstantaneousAnnotationWidget()
-    : AnnotationWidget("annotations_stack/measurement_icon.png", NothingMeasured().GetName())
+InstantaneousAnnotationWidget::InstantaneousAnnotationWidget(QWidget* parent)
+    : AnnotationWidget("annotations_stack/measurement_icon.png", NothingMeasured().GetName(), parent)
 {
     mGearButton->hide();
     for (const MeasurementId id : NothingMeasured().GetInstantaneousIds())

@@ -10,7 +10,7 @@ class InstantaneousAnnotationWidget : public AnnotationWidget {
     Q_OBJECT
 
 public:
-    InstantaneousAnnotationWidget();
+    explicit InstantaneousAnnotationWidget(QWidget* parent);
 
     // Keeps the values, not the samples, so they are never measured again in another capture.
     void SetMeasurement(const ChannelMeasurement& measurement);
