@@ -41,7 +41,15 @@ protected:
     ProtocolSearch& Folder() const { return *Display().findChild<ProtocolSearch*>(); }
     ProtocolSearchResultView& List() const { return *Folder().findChild<ProtocolSearchResultView*>(); }
     QLineEdit& Box() const { return *Folder().findChild<QLineEdit*>(); }
-    SearchSettingsMenu& Menu() const { return *Folder().findChild<SearchSettingsMenu*>(); }
+    // The menu is made when the button is first pressed.
+    SearchSettingsMenu& Menu() const
+    {
+        if (!Folder().findChild<SearchSettingsMenu*>()) {
+            OpenMenu();
+            Folder().findChild<SearchSettingsMenu*>()->close();
+        }
+        return *Folder().findChild<SearchSettingsMenu*>();
+    }
 
     void WaitForCount(int count)
     {
@@ -58,7 +66,7 @@ protected:
         WaitForCount(count);
     }
 
-    void OpenMenu() { Click(*Folder().findChild<QWidget*>("SearchSettingsButton")); }
+    void OpenMenu() const { Click(*Folder().findChild<QWidget*>("SearchSettingsButton")); }
 
     void Choose(QAction* action)
     {

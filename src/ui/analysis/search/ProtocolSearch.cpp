@@ -29,7 +29,7 @@ ProtocolSearch::ProtocolSearch(QWidget* parent, ApiInterface* api)
       mIndexingLabel(new IndexingLabel(mBody)), mSearchTimer(new QTimer(this)), mRefreshTimer(new QTimer(this))
 {
     CreateLayout();
-    CreateMenu();
+    CreateMenuButton();
     ConnectParts();
 }
 
@@ -76,8 +76,11 @@ void ProtocolSearch::SetSession(std::shared_ptr<Session> session)
         return;
     }
 
-    if (mChoices[mSession].mOfferedAnalyzers == mSettingsMenu->GetAnalyzers())
-        mSettingsMenu->SetCheckedAnalyzers(mSession->GetAnalyzerSearchAnalyzers());
+    if (mChoices[mSession].mOfferedAnalyzers == mAnalyzerChoice.GetAnalyzers()) {
+        mAnalyzerChoice.SetChecked(mSession->GetAnalyzerSearchAnalyzers());
+        if (mSettingsMenu)
+            mSettingsMenu->ShowChoice();
+    }
     StoreAnalyzerSelection();
     mResultView->SetSelection(mSession->GetAnalyzerSearchSelectedFrame(),
                               static_cast<std::uint32_t>(mSession->GetAnalyzerSearchSelectedAnalyzer()));
@@ -141,7 +144,9 @@ std::shared_ptr<const SearchQuery> ProtocolSearch::RunSearch()
     const SearchQuery::Status status = query ? query->GetStatus() : SearchQuery::Status();
     mResultView->ShowMatches(query, status.mMatchCount);
     mIndexingLabel->ShowStatus(status);
-    mSettingsMenu->GetExportAction()->setEnabled(status.mIsIndexComplete);
+    mCanExport = status.mIsIndexComplete;
+    if (mSettingsMenu)
+        mSettingsMenu->GetExportAction()->setEnabled(mCanExport);
     if (canSearch)
         mSession->SetAnalyzerSearchCount(mResultView->GetResultCount());
     return query;
@@ -151,7 +156,7 @@ SearchRequest ProtocolSearch::MakeRequest()
 {
     SearchRequest request{.mText = mSession->GetAnalyzerSearchText(), .mBounds = mChoices[mSession].mBounds};
     const DisplayBase systemBase = Settings::GetInstance().GetDisplayBase();
-    for (const std::uint32_t index : mSettingsMenu->GetCheckedAnalyzers()) {
+    for (const std::uint32_t index : mAnalyzerChoice.GetChecked()) {
         if (mApi->IsAnalyzerValidWithResults(index))
             request.mAnalyzers[index] = mApi->GetAnalyzerDisplayBase(index, systemBase, nullptr);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/SearchRequest.h"
+#include "ui/analysis/search/SearchAnalyzerChoice.h"
 #include "ui/waveform/sidebar/SidebarFolder.h"
 
 #include <cstdint>
@@ -71,6 +72,8 @@ private:
     void onResultViewScrolled(int firstLine);
 
     // The menu and its commands: ProtocolSearch_Menu.cpp
+    void CreateMenuButton();
+    // On the first press of the button, since many runs never open it.
     void CreateMenu();
     void ListAnalyzers();
     void StoreAnalyzerSelection();
@@ -91,6 +94,10 @@ private:
     ProtocolSearchResultView* mResultView;
     IndexingLabel* mIndexingLabel;
     VorskBitmapButton* mSettingsButton = nullptr;
+    SearchAnalyzerChoice mAnalyzerChoice;
+    // Whether the index of the results is complete, so that they can be exported.
+    bool mCanExport = false;
+    // Null until the button is first pressed.
     SearchSettingsMenu* mSettingsMenu = nullptr;
     // Runs from the latest key until the typed text is searched.
     QTimer* mSearchTimer;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kNoPair = SearchBetweenTimingMarkersDialog::kNoPair;
 }
 
-void ProtocolSearch::CreateMenu()
+void ProtocolSearch::CreateMenuButton()
 {
     const auto picture = [](const QString& state) -> QString {
         return "buttons/protocol_search_panel/" + state + "/settings_menu.png";
@@ -35,9 +35,13 @@ void ProtocolSearch::CreateMenu()
     mHeaderLayout->addWidget(mSettingsButton, 0, Qt::AlignVCenter);
     mHeaderLayout->addSpacing(5);
     mHeaderWidgets.push_back(mSettingsButton);
-
-    mSettingsMenu = new SearchSettingsMenu(mSettingsButton);
     connect(mSettingsButton, &VorskButton::mouseDown, this, &ProtocolSearch::AnalyzerSelectionDownSlot);
+}
+
+void ProtocolSearch::CreateMenu()
+{
+    mSettingsMenu = new SearchSettingsMenu(mSettingsButton, mAnalyzerChoice);
+    mSettingsMenu->GetExportAction()->setEnabled(mCanExport);
     connect(mSettingsMenu, &AnchoredPopup::aboutToHide, this, [this] { mSettingsButton->SetForceDown(false); });
     connect(this, &ProtocolSearch::ClosePopoverSignal, mSettingsMenu, &QWidget::close);
     connect(mSettingsMenu, &SearchSettingsMenu::AnalyzerSelectionChangedSignal, this,
@@ -50,30 +54,34 @@ void ProtocolSearch::CreateMenu()
 void ProtocolSearch::ListAnalyzers()
 {
     const std::vector<Channel> channels = ChannelStore(mSession).GetChannels();
-    SearchSettingsMenu::AnalyzerNames analyzers = mApi->GetAnalyzers();
+    SearchAnalyzerChoice::AnalyzerNames analyzers = mApi->GetAnalyzers();
     std::erase_if(analyzers, [&](const auto& analyzer) {
         return mSession ? !mApi->IsAnalyzerValidWithResults(analyzer.first)
                         : !mApi->IsAnalyzerValid(analyzer.first, channels);
     });
-    mSettingsMenu->SetAnalyzers(analyzers);
+    mAnalyzerChoice.SetAnalyzers(analyzers);
+    if (mSettingsMenu)
+        mSettingsMenu->ShowChoice();
 }
 
 void ProtocolSearch::StoreAnalyzerSelection()
 {
     if (!mSession)
         return;
-    mChoices[mSession].mOfferedAnalyzers = mSettingsMenu->GetAnalyzers();
-    mSession->SetAnalyzerSearchAnalyzers(mSettingsMenu->GetCheckedAnalyzers());
+    mChoices[mSession].mOfferedAnalyzers = mAnalyzerChoice.GetAnalyzers();
+    mSession->SetAnalyzerSearchAnalyzers(mAnalyzerChoice.GetChecked());
 }
 
 void ProtocolSearch::AnalyzerSelectionDownSlot()
 {
+    if (!mSettingsMenu)
+        CreateMenu();
     // With its markers gone there would be no way to see the restriction, or to lift it.
     if (mSession && FindMarkerPair() == kNoPair && std::exchange(mChoices[mSession].mBounds, std::nullopt))
         SearchAnew(mSearchBox->text());
     mSettingsMenu->GetMarkersAction()->setEnabled(mSession && !mSession->GetTimingMarkers().empty());
 
-    if (mSettingsMenu->GetAnalyzers().empty())
+    if (mAnalyzerChoice.GetAnalyzers().empty())
         return;
     mSettingsButton->SetForceDown(true);
     mSettingsMenu->show();

@@ -2,11 +2,10 @@
 
 #include <QAction>
 
-#include <algorithm>
 #include <utility>
 
-SearchSettingsMenu::SearchSettingsMenu(QWidget* anchor)
-    : MenuPopover(anchor, PinSide::Top, PinPosition::End),
+SearchSettingsMenu::SearchSettingsMenu(QWidget* anchor, SearchAnalyzerChoice& choice)
+    : MenuPopover(anchor, PinSide::Top, PinPosition::End), mChoice(choice),
       mMarkersAction(new QAction("Search Between Timing Markers", this)),
       mExportAction(new QAction("Export search results", this))
 {
@@ -15,44 +14,29 @@ SearchSettingsMenu::SearchSettingsMenu(QWidget* anchor)
         AddAction(action);
         AddSeparator();
     }
+    ShowChoice();
 }
 
-void SearchSettingsMenu::SetAnalyzers(const AnalyzerNames& analyzers)
+void SearchSettingsMenu::ShowChoice()
 {
-    if (analyzers == mAnalyzers)
-        return;
-
-    // All rows are made anew, so that they stand in the order of the indexes.
-    const AnalyzerNames oldNames = std::exchange(mAnalyzers, analyzers);
-    const std::map<std::uint32_t, QAction*> oldActions = std::exchange(mAnalyzerActions, {});
-    for (const auto& [index, action] : oldActions) {
-        RemoveAction(action);
-        action->deleteLater();
+    if (mShownAnalyzers != mChoice.GetAnalyzers()) {
+        // All rows are made anew, so that they stand in the order of the indexes.
+        mShownAnalyzers = mChoice.GetAnalyzers();
+        for (const auto& [index, action] : std::exchange(mAnalyzerActions, {})) {
+            RemoveAction(action);
+            action->deleteLater();
+        }
+        for (const auto& [index, name] : mShownAnalyzers) {
+            auto* action = new QAction(QString::fromLatin1(name), this);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, index = index](bool checked) {
+                mChoice.SetChecked(index, checked);
+                emit AnalyzerSelectionChangedSignal();
+            });
+            AddAction(action);
+            mAnalyzerActions[index] = action;
+        }
     }
-
-    for (const auto& [index, name] : mAnalyzers) {
-        const bool wasListed = oldNames.contains(index) && oldNames.at(index) == name;
-        auto* action = new QAction(QString::fromLatin1(name), this);
-        action->setCheckable(true);
-        action->setChecked(!wasListed || oldActions.at(index)->isChecked());
-        connect(action, &QAction::triggered, this, &SearchSettingsMenu::AnalyzerSelectionChangedSignal);
-        AddAction(action);
-        mAnalyzerActions[index] = action;
-    }
-}
-
-std::vector<std::uint32_t> SearchSettingsMenu::GetCheckedAnalyzers() const
-{
-    std::vector<std::uint32_t> indexes;
-    for (const auto& [index, action] : mAnalyzerActions) {
-        if (action->isChecked())
-            indexes.push_back(index);
-    }
-    return indexes;
-}
-
-void SearchSettingsMenu::SetCheckedAnalyzers(const std::vector<std::uint32_t>& indexes)
-{
     for (const auto& [index, action] : mAnalyzerActions)
-        action->setChecked(std::ranges::count(indexes, index) != 0);
+        action->setChecked(mChoice.IsChecked(index));
 }

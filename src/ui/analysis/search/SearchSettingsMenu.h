@@ -1,39 +1,38 @@
 #pragma once
 
+#include "ui/analysis/search/SearchAnalyzerChoice.h"
 #include "ui/widgets/MenuPopover.h"
 
 #include <cstdint>
 #include <map>
-#include <string>
 #include <vector>
 
-// The menu of the search folder: two commands, and a check mark for each analyzer that can be searched.
+// The menu of the search folder: two commands, and a check mark for each analyzer of the folder's choice.
 class SearchSettingsMenu : public MenuPopover {
     Q_OBJECT
 
 public:
-    using AnalyzerNames = std::map<std::uint32_t, std::string>;
-
-    explicit SearchSettingsMenu(QWidget* anchor);
+    // The choice outlives the menu. A mark that the user sets goes straight into it.
+    SearchSettingsMenu(QWidget* anchor, SearchAnalyzerChoice& choice);
 
     QAction* GetMarkersAction() const { return mMarkersAction; }
     QAction* GetExportAction() const { return mExportAction; }
 
-    // An analyzer that was listed before, under the same index and name, keeps its mark. A new one is checked.
-    void SetAnalyzers(const AnalyzerNames& analyzers);
-    const AnalyzerNames& GetAnalyzers() const { return mAnalyzers; }
+    // Brings the rows in line with the choice, after it was changed from elsewhere.
+    void ShowChoice();
 
     // Ascending.
-    std::vector<std::uint32_t> GetCheckedAnalyzers() const;
-    void SetCheckedAnalyzers(const std::vector<std::uint32_t>& indexes);
+    std::vector<std::uint32_t> GetCheckedAnalyzers() const { return mChoice.GetChecked(); }
 
 signals:
     // By the user.
     void AnalyzerSelectionChangedSignal();
 
 private:
+    SearchAnalyzerChoice& mChoice;
     QAction* mMarkersAction;
     QAction* mExportAction;
-    AnalyzerNames mAnalyzers;
+    // What the rows show.
+    SearchAnalyzerChoice::AnalyzerNames mShownAnalyzers;
     std::map<std::uint32_t, QAction*> mAnalyzerActions;
 };
