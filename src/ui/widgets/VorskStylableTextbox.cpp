@@ -11,8 +11,10 @@ VorskStylableTextbox::VorskStylableTextbox(const QString& normalPath, const QStr
 {
     setObjectName("VorskStylableTextBox");
     const QString selector = "QLineEdit#" + objectName();
-    setStyleSheet(BorderImageRule(selector, normalPath) + BorderImageRule(selector + ":hover", hoverPath) +
-                  BorderImageRule(selector + ":focus", downPath));
+    const QString rules = BorderImageRule(selector, normalPath) + BorderImageRule(selector + ":hover", hoverPath) +
+                          BorderImageRule(selector + ":focus", downPath);
+    if (!rules.isEmpty())
+        setStyleSheet(rules);
     SetFont("Lucida Grande", 8);
     if (!mIcon.IsNull())
         setTextMargins(mIcon.Width() + 13, 0, 0, 0);

@@ -9,7 +9,8 @@ class VorskStylableTextbox : public QLineEdit {
     Q_OBJECT
 
 public:
-    // Any path may be empty. The down picture shows while the box has the keyboard focus.
+    // Any path may be empty. The down picture shows while the box has the keyboard focus. A box with no pictures
+    // sets no style sheet of its own, which would cost it a polish of its own; the application's sheet can dress it.
     VorskStylableTextbox(const QString& normalPath, const QString& hoverPath, const QString& downPath,
                          const QString& iconPath, QWidget* parent = nullptr);
 
