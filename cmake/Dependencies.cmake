@@ -8,6 +8,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LibUsb REQUIRED IMPORTED_TARGET libusb-1.0)
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
+find_package(ZLIB REQUIRED)
 find_program(VORSK_CMARK cmark-gfm REQUIRED)
 
 if(VORSK_BUILD_CHECKS)

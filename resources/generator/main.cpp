@@ -1,5 +1,6 @@
 #include "generator/ContactSheet.h"
 #include "generator/Family.h"
+#include "generator/PngWriter.h"
 #include "generator/StyleSheet.h"
 
 #include <QDir>
@@ -17,15 +18,22 @@ void Require(bool condition, const QString& failure)
         throw std::runtime_error(failure.toStdString());
 }
 
+void SaveBytes(const QByteArray& bytes, const QString& path)
+{
+    QFile file(path);
+    Require(QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(bytes) >= 0 &&
+                file.flush(),
+            "Cannot write " + path);
+}
+
 void SavePicture(const QImage& image, const QString& path)
 {
-    Require(QDir().mkpath(QFileInfo(path).path()) && image.save(path), "Cannot write " + path);
+    SaveBytes(Art::EncodePlainPng(image), path);
 }
 
 void SaveText(const QString& text, const QString& path)
 {
-    QFile file(path);
-    Require(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.flush(), "Cannot write " + path);
+    SaveBytes(text.toUtf8(), path);
 }
 
 // Writes every picture at both scales, the style sheet, and the list of them all for Qt's resource compiler.
