@@ -109,14 +109,22 @@ bool InflateExactly(QByteArrayView packed, QByteArray& output)
     return filled;
 }
 
+// The bytes of a file that is built into the program uncompressed, where they lie; none for any other file. The art is
+// embedded so (see resources/CMakeLists.txt).
+std::optional<QByteArrayView> EmbeddedBytes(const QString& file)
+{
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return std::nullopt;
+    return QByteArrayView(resource.data(), resource.size());
+}
+
 } // namespace
 
 QPixmap LoadPng(const QString& file)
 {
-    // The art is embedded without compression (see resources/CMakeLists.txt), so its bytes can be read in place.
-    if (const QResource resource(file);
-        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-        if (std::optional<QImage> image = DecodePlainPng({resource.data(), resource.size()}))
+    if (const std::optional<QByteArrayView> bytes = EmbeddedBytes(file))
+        if (std::optional<QImage> image = DecodePlainPng(*bytes))
             return QPixmap::fromImage(*std::move(image));
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
@@ -125,6 +133,8 @@ QPixmap LoadPng(const QString& file)
 
 std::optional<QSize> ReadPngSize(const QString& file)
 {
+    if (const std::optional<QByteArrayView> bytes = EmbeddedBytes(file))
+        return SizeFromHeader(*bytes);
     QFile png(file);
     if (!png.open(QIODevice::ReadOnly))
         return std::nullopt;
