@@ -74,12 +74,13 @@ private:
     QByteArrayView mRest;
 };
 
-// An ancillary chunk, such as text or physical size, says nothing about the pixels that Qt's reader would use unless
-// it is one that changes colours.
+// An ancillary chunk, such as text or physical size, changes nothing about the pixels, unless it is one of those that
+// can change colours or the orientation.
 bool IsHarmless(QByteArrayView type)
 {
     const bool ancillary = (type[0] & 0x20) != 0;
-    return ancillary && type != "gAMA" && type != "sRGB" && type != "iCCP" && type != "cHRM" && type != "tRNS";
+    return ancillary && type != "gAMA" && type != "sRGB" && type != "iCCP" && type != "cHRM" && type != "tRNS" &&
+           type != "eXIf";
 }
 
 // Inflates a zlib stream that must fill the output exactly. The chunks' CRCs have checked every byte of the stream, so
