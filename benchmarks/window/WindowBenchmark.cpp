@@ -1,11 +1,8 @@
 #include "app/capture_view/PrimaryDisplay.h"
 #include "app/window/VorskWindow.h"
-#include "app/window/WindowIcon.h"
 #include "foundation/HighResolutionTimer.h"
 #include "support/Goals.h"
 #include "support/app/WindowTest.h"
-#include "ui/waveform/graph/DigitalGraph.h"
-#include "ui/widgets/FontConfiguration.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,37 +11,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
 
 namespace {
-
-// A start can only be timed from outside, so this program starts itself with the variable set.
-constexpr auto kChildVariable = "VORSK_BENCH_CHILD";
-
-class ExitWhenRowsAreDrawn : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<DigitalGraph*>(watched))
-            QTimer::singleShot(0, [] { std::_Exit(0); });
-        return false;
-    }
-};
-
-void ShowMainWindowAndExit()
-{
-    ExitWhenRowsAreDrawn exit;
-    qApp->installEventFilter(&exit);
-    // As the program's start does.
-    BeginReadingFontConfiguration();
-    InstallWindowIcon();
-    VorskWindow window;
-    window.show();
-    QApplication::exec();
-}
 
 double TimeProgram(const QString& program, const QStringList& arguments)
 {
@@ -59,18 +30,15 @@ double TimeProgram(const QString& program, const QStringList& arguments)
 
 VORSK_BENCHMARK(Launch)
 {
-    if (qEnvironmentVariableIsSet(kChildVariable))
-        ShowMainWindowAndExit();
-    qputenv(kChildVariable, "1");
     qputenv("QT_LOGGING_RULES", "*.warning=false"); // the off-screen platform complains at every layout
 
     // In turns, so that both meet the same load.
     double emptyWindow = std::numeric_limits<double>::infinity();
     double mainWindow = emptyWindow;
+    const QString folder = QCoreApplication::applicationDirPath();
     for (int round = 0; round < 15; ++round) {
-        emptyWindow = std::min(emptyWindow, TimeProgram(QCoreApplication::applicationDirPath() + "/empty_window", {}));
-        mainWindow =
-            std::min(mainWindow, TimeProgram(QCoreApplication::applicationFilePath(), {"--benchmark_filter=Launch"}));
+        emptyWindow = std::min(emptyWindow, TimeProgram(folder + "/empty_window", {}));
+        mainWindow = std::min(mainWindow, TimeProgram(folder + "/launch_probe", {}));
     }
     ReportFigure("launch to drawn rows", mainWindow * 1000, "ms");
     ReportAtMost("launch to drawn rows against an empty Qt window", mainWindow / emptyWindow, 3, "x");

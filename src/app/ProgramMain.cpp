@@ -1,0 +1,40 @@
+#include "app/ProgramMain.h"
+
+#include "app/window/VorskWindow.h"
+#include "app/window/WindowIcon.h"
+#include "foundation/Environment.h"
+#include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
+#include "foundation/settings/Settings.h"
+#include "ui/widgets/FontConfiguration.h"
+
+#include <QApplication>
+
+namespace {
+int RunMainWindow()
+{
+    VorskWindow window;
+    window.show();
+    return QApplication::exec();
+}
+} // namespace
+
+int RunProgram(int argc, char** argv)
+{
+    SetThreadName("Main");
+    VorskDebug::InstallCrashFilter();
+    VorskDebug::StartPrintService();
+    BeginReadingFontConfiguration();
+
+    const QApplication application(argc, argv);
+    Environment::Instance().RequireResources();
+    InstallWindowIcon();
+
+    const int exitCode = RunMainWindow();
+
+    // The window has joined every thread that uses these.
+    VorskDebug::StopPrintService();
+    Settings::DeleteInstance();
+    Environment::DeleteInstance();
+    return exitCode;
+}
