@@ -7,15 +7,12 @@
 
 VorskStylableTextbox::VorskStylableTextbox(const QString& normalPath, const QString& hoverPath, const QString& downPath,
                                            const QString& iconPath, QWidget* parent)
-    : QLineEdit(parent), mIcon(Picture::Optional(iconPath))
+    : QLineEdit(parent), mNormal(Picture::Optional(normalPath)), mHover(Picture::Optional(hoverPath)),
+      mDown(Picture::Optional(downPath)), mIcon(Picture::Optional(iconPath))
 {
     setObjectName("VorskStylableTextBox");
-    const QString selector = "QLineEdit#" + objectName();
-    const QString rules = BorderImageRule(selector, normalPath) + BorderImageRule(selector + ":hover", hoverPath) +
-                          BorderImageRule(selector + ":focus", downPath);
-    if (!rules.isEmpty())
-        setStyleSheet(rules);
-    SetFont("Lucida Grande", 8);
+    if (!mHover.IsNull())
+        setAttribute(Qt::WA_Hover);
     if (!mIcon.IsNull())
         setTextMargins(mIcon.Width() + 13, 0, 0, 0);
 }
@@ -31,8 +28,21 @@ void VorskStylableTextbox::SetTextColor(const QColor& color)
     SetPaletteColor(*this, QPalette::PlaceholderText, Palette::WithAlpha(color, 128));
 }
 
+const Picture& VorskStylableTextbox::Background() const
+{
+    if (hasFocus() && !mDown.IsNull())
+        return mDown;
+    if (underMouse() && !mHover.IsNull())
+        return mHover;
+    return mNormal;
+}
+
 void VorskStylableTextbox::paintEvent(QPaintEvent* event)
 {
+    {
+        QPainter background(this);
+        Background().DrawScaled(background, rect());
+    }
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     mIcon.Draw(painter, 10, 7);

@@ -7,6 +7,7 @@
 #include "ui/widgets/StretchablePixmap.h"
 #include "ui/widgets/UIUtilities.h"
 #include "ui/widgets/VorskStylableLabel.h"
+#include "ui/widgets/VorskStylableTextbox.h"
 
 #include <QDirIterator>
 #include <QIcon>
@@ -110,6 +111,37 @@ TEST_F(LookTest, StretchingKeepsTheEndsAndRepeatsTheCentre)
             EXPECT_EQ(stretchable.GetPixmap(56, scale).cacheKey(), built);
         }
     }
+}
+
+// The focus picture wins over the one under the pointer.
+TEST_F(LookTest, ATextBoxShowsThePictureOfItsState)
+{
+    const QString folder = "start-popover/textbox_background/";
+    QWidget window;
+    window.resize(200, 60);
+    auto* box = new VorskStylableTextbox(folder + "normal.png", folder + "over.png", folder + "down.png", "", &window);
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setGeometry(60, 20, 120, 30);
+    ShowAndActivate(window);
+    // The top and bottom edges, where the cursor never is.
+    const auto shown = [&] {
+        const QImage image = Snapshot(*box);
+        return std::pair(image.copy(0, 0, image.width(), 2), image.copy(0, image.height() - 2, image.width(), 2));
+    };
+
+    const QPoint outside(5, 5);
+    MoveMouse(window, outside);
+    const auto normal = shown();
+    MoveMouse(*box);
+    const auto over = shown();
+    box->setFocus();
+    const auto down = shown();
+    EXPECT_NE(normal, over);
+    EXPECT_NE(over, down);
+    MoveMouse(window, outside);
+    EXPECT_EQ(shown(), down);
+    box->clearFocus();
+    EXPECT_EQ(shown(), normal);
 }
 
 TEST_F(LookTest, OutsideTextIsNeverMarkup)

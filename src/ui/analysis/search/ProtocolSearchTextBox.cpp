@@ -12,9 +12,10 @@ constexpr auto kBackgroundPicture = "protocol-search/search_box/background.png";
 
 ProtocolSearchTextBox::ProtocolSearchTextBox(QWidget* parent) : LayoutStylingWidget(kBackgroundPicture, parent)
 {
-    // Its pictures come from the application's style sheet, by the name of this box.
     setObjectName("ProtocolSearchTextBox");
-    auto* field = new VorskStylableTextbox({}, {}, {}, "protocol-search/search_box/TextBox/icon.png", this);
+    auto* field = new VorskStylableTextbox("protocol-search/search_box/TextBox/full_background.png", {},
+                                           "protocol-search/search_box/TextBox/focus_background.png",
+                                           "protocol-search/search_box/TextBox/icon.png", this);
     field->SetFont("Lucida Grande", 14);
     field->SetTextColor(Palette::OnDark);
     field->setPlaceholderText("Search Protocols");
