@@ -44,7 +44,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
       mAutomationServer(std::make_unique<AutomationServer>(*this)), mAddresses(std::move(addresses))
 {
     MainWindowHolder::SetMainWindow(this);
-    InstallLook();
+    InstallLook(this);
     CreateFrame();
     CreateShortcuts();
     CountRun();

@@ -8,6 +8,7 @@
 #include "foundation/settings/DeviceConfiguration.h"
 #include "foundation/settings/Settings.h"
 #include "ui/waveform/tabs/TabBar.h"
+#include "ui/widgets/FontConfiguration.h"
 #include "ui/widgets/Notice.h"
 #include "ui/widgets/VorskBitmapButton.h"
 #include "ui/widgets/VorskStylableButton.h"
@@ -114,6 +115,8 @@ void VorskWindow::SwitchToFirstDevice()
 
 void VorskWindow::CreatePrimaryDisplay()
 {
+    // The display measures its first text as it is made.
+    FinishInstallingFonts();
     mPrimaryDisplay = std::make_unique<PrimaryDisplay>(this, mApi.get());
     mContentLayout->addWidget(mPrimaryDisplay.get(), 1);
     mPrimaryDisplay->show();

@@ -3,30 +3,56 @@
 #include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QWidget>
+
 #include <fontconfig/fontconfig.h>
 
 #include <thread>
 
 namespace {
 
-// Joined by the wait, or at the latest when the program ends.
+// Joined by the first installer to start, or when the program ends.
 std::jthread& Reader()
 {
     static std::jthread reader;
     return reader;
 }
 
-bool gBegun = false;
+bool gReadingBegun = false;
+bool gInstallingBegun = false;
+
+void FinishReadingFontConfiguration()
+{
+    if (Reader().joinable())
+        Reader().join();
+}
+
+void InstallInTheBackground(const std::function<void()>& addFonts)
+{
+    FinishReadingFontConfiguration();
+    addFonts();
+    // Lists every font of the system, which Qt would otherwise do on the GUI thread when the first text is measured.
+    QFontDatabase::families();
+}
+
+BackgroundFontInstaller& ProgramInstaller()
+{
+    static BackgroundFontInstaller installer;
+    return installer;
+}
 
 } // namespace
 
 void BeginReadingFontConfiguration()
 {
-    if (gBegun)
+    if (gReadingBegun)
         return;
-    gBegun = true;
+    gReadingBegun = true;
     // Qt asks for the same current configuration later and finds it loaded. Nothing else touches the configuration
-    // until the wait, so it is not loaded twice.
+    // until the installer has joined this thread, so it is not loaded twice.
     try {
         Reader() = StartThread("ReadFontConfiguration", [] {
             SetThreadName("ReadFontConfiguration");
@@ -37,8 +63,58 @@ void BeginReadingFontConfiguration()
     }
 }
 
-void FinishReadingFontConfiguration()
+void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow)
 {
-    if (Reader().joinable())
-        Reader().join();
+    if (gInstallingBegun)
+        return;
+    gInstallingBegun = true;
+    if (mainWindow && ProgramInstaller().Begin(addFonts, *mainWindow))
+        return;
+    FinishReadingFontConfiguration();
+    addFonts();
+}
+
+void FinishInstallingFonts()
+{
+    ProgramInstaller().Finish();
+}
+
+BackgroundFontInstaller::~BackgroundFontInstaller()
+{
+    Finish();
+}
+
+bool BackgroundFontInstaller::Begin(const std::function<void()>& addFonts, const QWidget& mainWindow)
+{
+    try {
+        mThread = StartThread("InstallFonts", [addFonts] {
+            SetThreadName("InstallFonts");
+            InstallInTheBackground(addFonts);
+        });
+    } catch (const ThreadStartError&) {
+        return false;
+    }
+    mMainWindow = &mainWindow;
+    qApp->installEventFilter(this);
+    return true;
+}
+
+void BackgroundFontInstaller::Finish()
+{
+    if (!mThread.joinable())
+        return;
+    mThread.join();
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool BackgroundFontInstaller::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Paint)
+        Finish();
+    else if (type == QEvent::Polish)
+        if (const auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() != mMainWindow)
+            Finish();
+    return false;
 }

@@ -1,7 +1,40 @@
 #pragma once
 
-// Reading the system's font configuration takes longer than anything else before the first frame, and Qt would do it
-// when the first font is registered. Begun early, it runs on a thread of its own while the program makes its objects
-// that need no fonts; InstallLook waits for it. Further calls, and a wait without a beginning, do nothing.
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
+class QWidget;
+
+// Reading the system's font configuration, adding the application's own fonts and listing every font take longer
+// than anything else before the first frame, and need nothing of the program but the application object. So the
+// program's start does them on threads of its own while it makes the objects that draw no text.
+//
+// BeginReadingFontConfiguration starts the reading; call it first thing, before the application exists.
+// InstallFonts, given the main window, hands the adding and the listing to a thread that goes on from the reading;
+// given none, it adds the fonts at once, as tests want them. FinishInstallingFonts waits for that thread. Until then,
+// so that no text is measured before its font is there, anything painted waits for it, and so does any widget outside
+// the main window when it is polished, in a dialog, a menu or a tool tip; the main window itself calls the wait before
+// its first text. Further calls, and a wait without a beginning, do nothing; where a thread cannot start, the work is
+// done at once.
 void BeginReadingFontConfiguration();
-void FinishReadingFontConfiguration();
+void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow);
+void FinishInstallingFonts();
+
+// The fonts of one main window, added in the background as described above. GUI thread only.
+class BackgroundFontInstaller : public QObject {
+public:
+    ~BackgroundFontInstaller() override;
+
+    // False where the thread could not start; nothing has been done then.
+    bool Begin(const std::function<void()>& addFonts, const QWidget& mainWindow);
+    void Finish();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QWidget* mMainWindow = nullptr;
+    std::jthread mThread;
+};

@@ -14,11 +14,15 @@
 
 namespace {
 
-void InstallFonts()
+void AddFonts()
 {
     // Given a path, Qt would copy the whole font; this way it reads only the parts that it needs, in place.
     for (const QFileInfo& file : QDir(Picture::ResourcePath("Fonts")).entryInfoList(QDir::Files))
         QFontDatabase::addApplicationFontFromData(QResource(file.filePath()).uncompressedData());
+}
+
+void SubstituteFonts()
+{
     for (const char* family : {"Roboto Medium", "Roboto Regular", "Lucida Grande", "Proxima Nova", "Tahoma", "Verdana"})
         QFont::insertSubstitution(family, "Roboto");
     QApplication::setFont(MakeFont("Roboto", 12));
@@ -50,14 +54,14 @@ QString ReadStyleSheet()
 
 } // namespace
 
-void InstallLook()
+void InstallLook(const QWidget* mainWindow)
 {
     if (!qApp->styleSheet().isEmpty())
         return;
     QApplication::setStyle("Fusion");
     QApplication::setPalette(LightPalette());
-    FinishReadingFontConfiguration();
-    InstallFonts();
+    InstallFonts(AddFonts, mainWindow);
+    SubstituteFonts();
     qApp->setStyleSheet(ReadStyleSheet());
 }
 

@@ -2,9 +2,12 @@
 
 class QIcon;
 
+class QWidget;
+
 // Gives the application its fonts, font substitutions, palette and style sheet. Call it before making widgets, in
-// tests too; further calls do nothing.
-void InstallLook();
+// tests too; further calls do nothing. Given the main window, under construction, it adds the fonts in the background,
+// and the main window must call FinishInstallingFonts before it measures or draws any text.
+void InstallLook(const QWidget* mainWindow = nullptr);
 
 // The application icon in all its sizes.
 QIcon ApplicationIcon();
