@@ -1,9 +1,7 @@
 #include "app/automation/AutomationConnection.h"
 
 #include "foundation/VorskDebug.h"
-
-#include <QMetaEnum>
-#include <QTcpSocket>
+#include "network/Network.h"
 
 #include <utility>
 
@@ -11,21 +9,18 @@ namespace {
 constexpr qint64 kFileBlockSize = 256 * 1024;
 } // namespace
 
-AutomationConnection::AutomationConnection(QTcpSocket* socket, QObject* parent)
-    : QObject(parent), mSocket(socket), mPort(socket->localPort())
+AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, QObject* parent)
+    : QObject(parent), mSocket(std::move(socket)), mPort(mSocket->LocalPort())
 {
     VORSK_LOG("New Socket Connection, port: %hu", mPort);
-    socket->setParent(this);
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-
-    // Queued, because a socket announces no bytes while an earlier announcement is being handled, and a command may
-    // stay in a dialog for long.
-    connect(socket, &QTcpSocket::readyRead, this, &AutomationConnection::SocketReadyReadSlot, Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::bytesWritten, this, &AutomationConnection::WriteReplies, Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::disconnected, this, &AutomationConnection::SocketDisconnectedSlot,
-            Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::errorOccurred, this, &AutomationConnection::SocketErrorSlot);
+    // The socket calls these through the event loop, bar the error, so a command may stay in a dialog for long.
+    mSocket->SetHandlers({.readyRead = [this] { SocketReadyReadSlot(); },
+                          .bytesWritten = [this] { WriteReplies(); },
+                          .disconnected = [this] { SocketDisconnectedSlot(); },
+                          .error = [this] { SocketErrorSlot(); }});
 }
+
+AutomationConnection::~AutomationConnection() = default;
 
 void AutomationConnection::SocketWrite(AutomationReply reply)
 {
@@ -35,14 +30,14 @@ void AutomationConnection::SocketWrite(AutomationReply reply)
 
 void AutomationConnection::Close()
 {
-    mSocket->abort();
+    mSocket->Abort();
 }
 
 void AutomationConnection::SocketReadyReadSlot()
 {
-    if (!mSocket->isOpen())
+    if (!mSocket->IsOpen())
         return;
-    const QByteArray bytes = mSocket->readAll();
+    const QByteArray bytes = mSocket->ReadAll();
     emit CommandsSignal(mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())}), mPort);
 }
 
@@ -54,26 +49,25 @@ void AutomationConnection::SocketDisconnectedSlot()
 
 void AutomationConnection::SocketErrorSlot()
 {
-    const char* name = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(mSocket->error());
-    VORSK_LOG("An error has occurred with a socket on port %hu. Error: %s", mPort, name ? name : "");
+    VORSK_LOG("An error has occurred with a socket on port %hu. Error: %s", mPort, qUtf8Printable(mSocket->ErrorName()));
 }
 
 void AutomationConnection::WriteReplies()
 {
-    if (mSocket->state() != QAbstractSocket::ConnectedState) {
+    if (!mSocket->IsConnected()) {
         mReplies.clear();
         return;
     }
     for (; !mReplies.empty() && SocketWriteFile(mReplies.front()); mReplies.pop_front())
-        mSocket->write(mReplies.front().mLines + (mReplies.front().mSuccess ? "ACK" : "NAK"));
+        mSocket->Write(mReplies.front().mLines + (mReplies.front().mSuccess ? "ACK" : "NAK"));
     // The next command may keep the event loop waiting.
-    mSocket->flush();
+    mSocket->Flush();
 }
 
 bool AutomationConnection::SocketWriteFile(AutomationReply& reply)
 {
     while (reply.mFile && !reply.mFile->atEnd()) {
-        if (mSocket->bytesToWrite() >= kFileBlockSize)
+        if (mSocket->BytesToWrite() >= kFileBlockSize)
             return false;
         const QByteArray block = reply.mFile->read(kFileBlockSize);
         if (block.isEmpty()) {
@@ -81,7 +75,7 @@ bool AutomationConnection::SocketWriteFile(AutomationReply& reply)
             reply.mSuccess = false;
             break;
         }
-        mSocket->write(block);
+        mSocket->Write(block);
     }
     return true;
 }

@@ -6,18 +6,19 @@
 #include <QObject>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QTcpSocket;
+class TcpSocket;
 
 // One client. It deletes itself, with all that it has buffered, when the connection closes.
 class AutomationConnection : public QObject {
     Q_OBJECT
 
 public:
-    // Takes over the socket.
-    AutomationConnection(QTcpSocket* socket, QObject* parent);
+    AutomationConnection(std::unique_ptr<TcpSocket> socket, QObject* parent);
+    ~AutomationConnection() override;
 
     // Replies go out in order. A file is read only as fast as the client takes it.
     void SocketWrite(AutomationReply reply);
@@ -36,7 +37,7 @@ private:
     // False while the socket holds enough for now.
     bool SocketWriteFile(AutomationReply& reply);
 
-    QTcpSocket* mSocket;
+    std::unique_ptr<TcpSocket> mSocket;
     // The socket forgets it when it closes.
     quint16 mPort;
     CommandBuffer mBuffer;

@@ -3,9 +3,7 @@
 #include "app/automation/AutomationConnection.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
-
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "network/Network.h"
 
 #include <functional>
 #include <utility>
@@ -22,7 +20,7 @@ void AutomationServer::FollowSettings()
     const Settings& settings = Settings::GetInstance();
     const auto port = static_cast<quint16>(settings.GetTcpSocketServerPort());
     const bool wanted = settings.GetEnableSocketServer();
-    if (mSocketServer && (!wanted || !mSocketServer->isListening() || mSocketServer->serverPort() != port))
+    if (mSocketServer && (!wanted || !mSocketServer->IsListening() || mSocketServer->Port() != port))
         StopListening();
     if (wanted && !mSocketServer)
         BeginListening(port);
@@ -30,17 +28,21 @@ void AutomationServer::FollowSettings()
 
 void AutomationServer::BeginListening(quint16 port)
 {
-    mSocketServer = std::make_unique<QTcpServer>();
-    connect(mSocketServer.get(), &QTcpServer::newConnection, this, &AutomationServer::NewConnectionSlot);
-    if (mSocketServer->listen(QHostAddress::AnyIPv4, port))
-        VORSK_LOG("Socket server is listening on port %hu", mSocketServer->serverPort());
+    NetworkLibrary* network = Network();
+    if (!network) {
+        VORSK_LOG("Socket server could not listen on port %hu: there is no network module", port);
+        return;
+    }
+    mSocketServer = network->MakeListener();
+    if (mSocketServer->Listen(port, [this] { NewConnectionSlot(); }))
+        VORSK_LOG("Socket server is listening on port %hu", mSocketServer->Port());
     else
-        VORSK_LOG("Socket server could not listen on port %hu: %s", port, qUtf8Printable(mSocketServer->errorString()));
+        VORSK_LOG("Socket server could not listen on port %hu: %s", port, qUtf8Printable(mSocketServer->ErrorString()));
 }
 
 void AutomationServer::StopListening()
 {
-    if (!mSocketServer->isListening())
+    if (!mSocketServer->IsListening())
         VORSK_LOG("Socket server was not listening");
     mSocketServer.reset();
     for (AutomationConnection* connection : findChildren<AutomationConnection*>())
@@ -49,8 +51,8 @@ void AutomationServer::StopListening()
 
 void AutomationServer::NewConnectionSlot()
 {
-    while (QTcpSocket* socket = mSocketServer->nextPendingConnection()) {
-        mNewestConnection = new AutomationConnection(socket, this);
+    while (std::unique_ptr<TcpSocket> socket = mSocketServer->NextPendingConnection()) {
+        mNewestConnection = new AutomationConnection(std::move(socket), this);
         connect(mNewestConnection, &AutomationConnection::CommandsSignal, this, &AutomationServer::CommandsSlot);
     }
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class AutomationConnection;
-class QTcpServer;
+class TcpListener;
 class VorskWindow;
 
 // Lets other programs drive the window over TCP, as docs/automation.md describes. It listens on every IPv4 interface
@@ -35,7 +35,7 @@ private:
     void SocketReply(AutomationReply reply);
 
     AutomationCommands mCommands;
-    std::unique_ptr<QTcpServer> mSocketServer;
+    std::unique_ptr<TcpListener> mSocketServer;
     // Every reply goes here, whoever asked. Once it has closed, replies are dropped until the next client comes.
     QPointer<AutomationConnection> mNewestConnection;
 };

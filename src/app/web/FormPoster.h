@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QObject>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
+
 class QUrl;
+class WebPost;
 
 // Posts multipart forms, one at a time, without holding up the GUI thread. Destroying it drops the post under way.
 class FormPoster : public QObject {
@@ -15,7 +16,7 @@ public:
     // No more of an answer is read.
     static constexpr qsizetype kMostAnswerBytes = 16 * 1024;
 
-    using QObject::QObject;
+    explicit FormPoster(QObject* parent = nullptr);
     ~FormPoster() override;
 
     // The body is one of FormBodies.h. The previous post must have finished.
@@ -26,10 +27,5 @@ signals:
     void Finished(bool accepted, const QByteArray& answer);
 
 private:
-    void Finish();
-    void DropReply();
-
-    // Made by the first post: most runs send nothing.
-    QNetworkAccessManager* mManager = nullptr;
-    QNetworkReply* mReply = nullptr;
+    std::unique_ptr<WebPost> mPost;
 };

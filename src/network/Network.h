@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+// The TCP sockets and web posts of Qt's network library. That library, with the Kerberos, proxy and compression
+// libraries that it needs, takes longer to load than the rest of the program's start, and most runs use none of it; so
+// the module that wraps it is loaded on first use. GUI thread only, like the objects that it makes.
+
+// One connection. Readable data, written data and the disconnection are announced through the event loop, an error at
+// once.
+class TcpSocket {
+public:
+    struct Handlers {
+        std::function<void()> readyRead;
+        std::function<void()> bytesWritten;
+        std::function<void()> disconnected;
+        std::function<void()> error;
+    };
+
+    virtual ~TcpSocket() = default;
+
+    virtual void SetHandlers(Handlers handlers) = 0;
+    virtual quint16 LocalPort() const = 0;
+    virtual bool IsOpen() const = 0;
+    virtual bool IsConnected() const = 0;
+    virtual QByteArray ReadAll() = 0;
+    virtual void Write(const QByteArray& bytes) = 0;
+    virtual void Flush() = 0;
+    virtual qint64 BytesToWrite() const = 0;
+    virtual void Abort() = 0;
+    // The name of the last error, as Qt spells it: "RemoteHostClosedError".
+    virtual QString ErrorName() const = 0;
+};
+
+// Listens on every IPv4 interface.
+class TcpListener {
+public:
+    virtual ~TcpListener() = default;
+
+    // The handler runs whenever connections are waiting.
+    virtual bool Listen(quint16 port, std::function<void()> newConnections) = 0;
+    virtual bool IsListening() const = 0;
+    virtual quint16 Port() const = 0;
+    virtual QString ErrorString() const = 0;
+    // Empty once none is waiting.
+    virtual std::unique_ptr<TcpSocket> NextPendingConnection() = 0;
+};
+
+// A post under way. Destroying it drops the post, and its handler is not called.
+class WebPost {
+public:
+    virtual ~WebPost() = default;
+};
+
+struct WebPostRequest {
+    QUrl address;
+    QByteArray contentType;
+    QByteArray body;
+    // No more of an answer is read; a server that sends more is taken to have said all.
+    qint64 mostAnswerBytes = 0;
+    // A server silent for longer has not accepted the post.
+    int longestSilenceMilliseconds = 0;
+};
+
+// `accepted` means that the server answered with a status of success; `answer` is empty unless it did.
+using WebPostFinished = std::function<void(bool accepted, const QByteArray& answer)>;
+
+class NetworkLibrary {
+public:
+    virtual ~NetworkLibrary() = default;
+
+    virtual std::unique_ptr<TcpListener> MakeListener() = 0;
+    // A redirection is not followed: it would turn the post into a GET, whose success says nothing of the form. The
+    // handler is called once, through the event loop, and may destroy the post.
+    virtual std::unique_ptr<WebPost> Post(const WebPostRequest& request, WebPostFinished finished) = 0;
+};
+
+// Loads the module beside the program on the first call. Null if it cannot be loaded; the reason is logged once.
+NetworkLibrary* Network();
