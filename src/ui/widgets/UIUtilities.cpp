@@ -14,9 +14,10 @@ int PixelsToPoints(int pixels)
 
 QFont MakeFont(const QString& family, int pixelSize, QFont::Style style, QFont::Weight weight)
 {
-    // Substituting here, and not only when a family is missing, gives every desktop the same text widths.
+    // Substituting here, and not only when a family is missing, gives every desktop the same text widths. Qt keeps
+    // substitutes in lower case, and loads a font once for each spelling of its family, so every family is spelt so.
     const QStringList substitutes = QFont::substitutes(family);
-    QFont font(substitutes.value(0, family), PixelsToPoints(pixelSize));
+    QFont font(substitutes.value(0, family).toLower(), PixelsToPoints(pixelSize));
     font.setStyle(style);
     font.setWeight(family == "Roboto Medium" ? std::max(weight, QFont::Medium) : weight);
     return font;

@@ -34,8 +34,15 @@ QChar Printable(QChar letter)
 } // namespace
 
 BubbleStyle::BubbleStyle()
-    : mFont(MakeBubbleFont()), mMetrics(mFont), mBaseline(14 - (kBoxHeight - QFontMetrics(mFont).height()) / 2)
+    : mFont(MakeBubbleFont()), mMetrics(mFont)
 {
+}
+
+int BubbleStyle::Baseline()
+{
+    if (!mBaseline)
+        mBaseline = 14 - (kBoxHeight - QFontMetrics(mFont).height()) / 2;
+    return *mBaseline;
 }
 
 int BubbleStyle::MeasureText(const std::string& text, std::int64_t limit) const
@@ -76,5 +83,5 @@ void BubbleStyle::DrawText(QPainter& painter, const std::string& text, int x, in
         entry->second.setTextFormat(Qt::PlainText);
         entry->second.setText(letters);
     }
-    painter.drawStaticText(QPointF(x, top + mBaseline - mMetrics.ascent()), entry->second);
+    painter.drawStaticText(QPointF(x, top + Baseline() - mMetrics.ascent()), entry->second);
 }

@@ -7,6 +7,7 @@
 #include <QStaticText>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -30,9 +31,12 @@ public:
     static constexpr int kBoxHeight = 16;
 
 private:
+    int Baseline();
+
     QFont mFont;
+    // Nothing is measured until a bubble is: loading a font costs as much as drawing a frame, and a view may have none.
     QFontMetricsF mMetrics;
-    int mBaseline;
+    std::optional<int> mBaseline;
     Picture mLeftPicture{"protocol_bubble/left.png"};
     Picture mCentrePicture{"protocol_bubble/center.png"};
     Picture mRightPicture{"protocol_bubble/right.png"};

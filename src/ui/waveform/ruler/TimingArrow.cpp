@@ -20,8 +20,6 @@ TimingArrow::TimingArrow(QWidget* parent, const QString& shortTickPath, const QS
     setFont(MakeFont("Lucida Grande", 11));
     setMinimumWidth(kMinimumWidth);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    mMajorTextWidth = fontMetrics().horizontalAdvance(QStringLiteral("999 s : 999 ms : 999 \u00b5s : 999 ns :999 ps"));
-    mMinorTextWidth = fontMetrics().horizontalAdvance(QStringLiteral("-2.0 ms"));
 }
 
 void TimingArrow::SetTexts(const QString& majorText, const QString& minorText, int x)
@@ -34,7 +32,12 @@ void TimingArrow::SetTexts(const QString& majorText, const QString& minorText, i
 
 int TimingArrow::GetTextWidth() const
 {
-    return mMajorText.isEmpty() ? mMinorTextWidth : mMajorTextWidth;
+    const bool major = !mMajorText.isEmpty();
+    std::optional<int>& width = major ? mMajorTextWidth : mMinorTextWidth;
+    if (!width)
+        width = fontMetrics().horizontalAdvance(major ? QStringLiteral("999 s : 999 ms : 999 \u00b5s : 999 ns :999 ps")
+                                                      : QStringLiteral("-2.0 ms"));
+    return *width;
 }
 
 int TimingArrow::MeasureMajorText(const QString& text) const

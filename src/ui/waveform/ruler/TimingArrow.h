@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 // One tick of the time ruler: a tall line with the full time, or a short line with an offset.
 class TimingArrow : public QWidget {
     Q_OBJECT
@@ -37,6 +39,7 @@ private:
     Picture mShortTick;
     Picture mTallTick;
     int mHeight;
-    int mMajorTextWidth = 0;
-    int mMinorTextWidth = 0;
+    // Measured on first use: a ruler that shows no time, as before the first capture, loads no font for it.
+    mutable std::optional<int> mMajorTextWidth;
+    mutable std::optional<int> mMinorTextWidth;
 };

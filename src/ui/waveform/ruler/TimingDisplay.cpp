@@ -20,7 +20,7 @@ TimingDisplay::TimingDisplay(QWidget* parent, ViewState* viewState) : QWidget(pa
 {
     setMinimumHeight(kRulerHeight);
     setMouseTracking(true);
-    mLabelWidth = EnsureArrow(0).GetTextWidth() + kLabelGap;
+    EnsureArrow(0);
     HideArrowsFrom(0);
 }
 
@@ -57,6 +57,8 @@ void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixe
     update();
     std::size_t used = 0;
     const TimingArrow& measure = EnsureArrow(0);
+    if (mLabelWidth == 0)
+        mLabelWidth = measure.GetTextWidth() + kLabelGap;
     const auto majorLabelWidth = [&measure](const QString& text) { return measure.MeasureMajorText(text); };
     for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, majorLabelWidth)) {
         TimingArrow& arrow = EnsureArrow(used++);

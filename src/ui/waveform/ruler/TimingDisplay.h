@@ -34,5 +34,7 @@ private:
     std::shared_ptr<Session> mSession;
     ViewState* mViewState;
     std::vector<TimingArrow*> mArrows;
+    // The room for a minor label and its gap, measured when the first ticks are laid out, while the first arrow has no
+    // text yet.
     int mLabelWidth = 0;
 };
