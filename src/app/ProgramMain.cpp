@@ -19,12 +19,15 @@ int RunMainWindow()
 }
 } // namespace
 
-int RunProgram(int argc, char** argv)
+int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
 {
     SetThreadName("Main");
     VorskDebug::InstallCrashFilter();
     VorskDebug::StartPrintService();
-    BeginReadingFontConfiguration();
+    if (finishReadingFontConfiguration)
+        AdoptFontConfigurationReading(finishReadingFontConfiguration);
+    else
+        BeginReadingFontConfiguration();
 
     const QApplication application(argc, argv);
     Environment::Instance().RequireResources();

@@ -1,5 +1,5 @@
 #pragma once
 
-// Everything that the program's main does, from the first line to the last: its own main and the launch timing
-// both start the program through here.
-int RunProgram(int argc, char** argv);
+// Everything that the program does, from its first line to its last. Where the font configuration is already being
+// read, as the launcher does, the function given waits for that reading; otherwise the program begins it itself.
+int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)() = nullptr);

@@ -1,6 +1,6 @@
-#include "app/ProgramMain.h"
+#include "app/launcher/Launcher.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgram(argc, argv);
+    return LaunchProgram(argc, argv);
 }

@@ -49,7 +49,8 @@ void AutomationConnection::SocketDisconnectedSlot()
 
 void AutomationConnection::SocketErrorSlot()
 {
-    VORSK_LOG("An error has occurred with a socket on port %hu. Error: %s", mPort, qUtf8Printable(mSocket->ErrorName()));
+    VORSK_LOG("An error has occurred with a socket on port %hu. Error: %s", mPort,
+              qUtf8Printable(mSocket->ErrorName()));
 }
 
 void AutomationConnection::WriteReplies()

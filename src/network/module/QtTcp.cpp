@@ -21,10 +21,8 @@ void QtTcpSocket::SetHandlers(Handlers handlers)
         };
     };
     QObject::connect(mSocket, &QTcpSocket::readyRead, &mOwner, call(&Handlers::readyRead), Qt::QueuedConnection);
-    QObject::connect(mSocket, &QTcpSocket::bytesWritten, &mOwner, call(&Handlers::bytesWritten),
-                     Qt::QueuedConnection);
-    QObject::connect(mSocket, &QTcpSocket::disconnected, &mOwner, call(&Handlers::disconnected),
-                     Qt::QueuedConnection);
+    QObject::connect(mSocket, &QTcpSocket::bytesWritten, &mOwner, call(&Handlers::bytesWritten), Qt::QueuedConnection);
+    QObject::connect(mSocket, &QTcpSocket::disconnected, &mOwner, call(&Handlers::disconnected), Qt::QueuedConnection);
     QObject::connect(mSocket, &QTcpSocket::errorOccurred, &mOwner, call(&Handlers::error));
 }
 

@@ -23,9 +23,12 @@ std::jthread& Reader()
 
 bool gReadingBegun = false;
 bool gInstallingBegun = false;
+void (*gFinishAdoptedReading)() = nullptr;
 
 void FinishReadingFontConfiguration()
 {
+    if (gFinishAdoptedReading)
+        gFinishAdoptedReading();
     if (Reader().joinable())
         Reader().join();
 }
@@ -61,6 +64,14 @@ void BeginReadingFontConfiguration()
     } catch (const ThreadStartError&) {
         // Qt then reads it on the GUI thread, as it would without this head start.
     }
+}
+
+void AdoptFontConfigurationReading(void (*finish)())
+{
+    if (gReadingBegun)
+        return;
+    gReadingBegun = true;
+    gFinishAdoptedReading = finish;
 }
 
 void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow)

@@ -19,6 +19,9 @@ class QWidget;
 // its first text. Further calls, and a wait without a beginning, do nothing; where a thread cannot start, the work is
 // done at once.
 void BeginReadingFontConfiguration();
+// In its place where another thread, begun before the program's libraries were loaded, is reading it already: the
+// function waits for that thread.
+void AdoptFontConfigurationReading(void (*finish)());
 void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow);
 void FinishInstallingFonts();
 

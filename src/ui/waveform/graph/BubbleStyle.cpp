@@ -33,10 +33,7 @@ QChar Printable(QChar letter)
 
 } // namespace
 
-BubbleStyle::BubbleStyle()
-    : mFont(MakeBubbleFont()), mMetrics(mFont)
-{
-}
+BubbleStyle::BubbleStyle() : mFont(MakeBubbleFont()), mMetrics(mFont) {}
 
 int BubbleStyle::Baseline()
 {
