@@ -2,6 +2,7 @@
 
 #include "app/window/VorskWindow.h"
 #include "app/window/WindowIcon.h"
+#include "core/analyzers/PluginPreload.h"
 #include "foundation/Environment.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
@@ -10,10 +11,16 @@
 
 #include <QApplication>
 
+#include <optional>
+
 namespace {
 int RunMainWindow()
 {
+    // The window's construction loads the installed plug-ins; the preload has them ready by then.
+    std::optional<PluginPreload> preload(std::in_place,
+                                         Environment::Instance().GetAnalyzerPath().filesystemAbsolutePath());
     VorskWindow window;
+    preload.reset();
     window.show();
     return QApplication::exec();
 }

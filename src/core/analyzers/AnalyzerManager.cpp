@@ -50,6 +50,11 @@ std::vector<fs::path> VisibleFilesIn(const fs::path& folder)
     return files;
 }
 
+std::string Suffix(const fs::path& file)
+{
+    return file.has_extension() ? file.extension().string().substr(1) : "";
+}
+
 } // namespace
 
 AnalyzerManager& AnalyzerManager::Instance()
@@ -74,10 +79,17 @@ AnalyzerManager::AnalyzerManager(const fs::path& installedFolder, const fs::path
         LoadAnalyzersAtPath(developerFolder, warn);
 }
 
+std::vector<fs::path> AnalyzerManager::PluginFilesIn(const fs::path& folder)
+{
+    std::vector<fs::path> plugins = VisibleFilesIn(folder);
+    std::erase_if(plugins, [](const fs::path& file) { return Suffix(file) != "dll"; });
+    return plugins;
+}
+
 void AnalyzerManager::LoadAnalyzersAtPath(const fs::path& folder, const WarningHandler& warn)
 {
     for (const fs::path& file : VisibleFilesIn(folder)) {
-        const std::string suffix = file.has_extension() ? file.extension().string().substr(1) : "";
+        const std::string suffix = Suffix(file);
         VORSK_LOG("Analyzer file name: %s, suffix: %s", file.filename().c_str(), suffix.c_str());
         if (suffix == "dll")
             LoadPlugin(file, warn);

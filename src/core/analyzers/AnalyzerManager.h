@@ -18,6 +18,8 @@ public:
 
     // The process-wide manager. Its first use scans the installed and the developer's analyzer folder.
     static AnalyzerManager& Instance();
+    // The libraries in a folder that are taken for plug-ins, in the order in which they are loaded.
+    static std::vector<std::filesystem::path> PluginFilesIn(const std::filesystem::path& folder);
     // Who is told when a library in the developer's folder is no plug-in. Set it before the first use of Instance.
     static void SetWarningHandler(WarningHandler handler);
 

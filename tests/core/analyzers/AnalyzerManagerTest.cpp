@@ -1,5 +1,7 @@
 #include "core/analyzers/AnalyzerManager.h"
 
+#include "core/analyzers/PluginPreload.h"
+
 #include "foundation/Environment.h"
 #include "support/platform/ScratchFolder.h"
 
@@ -79,6 +81,32 @@ TEST_F(AnalyzerManagerTest, WarnsTheDeveloperAndLetsTheirPluginReplaceTheInstall
     Dl_info origin;
     ASSERT_NE(dladdr(manager.Create("SPI")->Name(), &origin), 0);
     EXPECT_EQ(origin.dli_fname, mDeveloper / "c.dll");
+}
+
+// A copy is a library of its own, which nothing else in the process has loaded.
+TEST_F(AnalyzerManagerTest, APreloadLeavesLoadedOnlyWhatTheManagerKeeps)
+{
+    const fs::path copy = mInstalled / "Spi.dll";
+    fs::copy_file(Plugin("Spi.dll"), copy);
+    std::ofstream(mInstalled / "broken.dll") << "no library";
+    const auto isLoaded = [&copy] {
+        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (library)
+            dlclose(library);
+        return library != nullptr;
+    };
+
+    {
+        const PluginPreload preload(mInstalled);
+    }
+    EXPECT_FALSE(isLoaded());
+
+    {
+        const PluginPreload preload(mInstalled);
+        EXPECT_THAT(Scan({}).GetAnalyzerNames(), ElementsAre("SPI"));
+    }
+    EXPECT_TRUE(isLoaded());
+    EXPECT_THAT(mWarnings, IsEmpty());
 }
 
 } // namespace

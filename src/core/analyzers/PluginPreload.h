@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/SharedLibrary.h"
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+// Loads the plug-ins of a folder on a thread of its own, so that the system has read and linked them by the time the
+// analyzer manager asks for them, which then costs next to nothing. What it loaded goes with it, bar what the manager
+// keeps. Nothing is made of them here: their names, and any warning, are still the manager's, on the GUI thread.
+class PluginPreload {
+public:
+    explicit PluginPreload(std::filesystem::path folder);
+    ~PluginPreload();
+    PluginPreload(const PluginPreload&) = delete;
+    PluginPreload& operator=(const PluginPreload&) = delete;
+
+private:
+    std::vector<SharedLibrary> mLibraries;
+    // Last, so that it is joined before the libraries go.
+    std::jthread mThread;
+};
