@@ -4,6 +4,7 @@
 #include "app/window/WindowIcon.h"
 #include "core/analyzers/PluginPreload.h"
 #include "foundation/Environment.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 #include <optional>
+#include <thread>
 
 namespace {
 int RunMainWindow()
@@ -23,6 +25,18 @@ int RunMainWindow()
     preload.reset();
     window.show();
     return QApplication::exec();
+}
+// The settings need nothing of Qt's application, whose making takes longer than reading them.
+std::jthread BeginLoadingSettings()
+{
+    try {
+        return StartThread("LoadSettings", [] {
+            SetThreadName("LoadSettings");
+            Settings::GetInstance();
+        });
+    } catch (const ThreadStartError&) {
+        return {}; // The first use loads them.
+    }
 }
 } // namespace
 
@@ -36,7 +50,10 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     else
         BeginReadingFontConfiguration();
 
+    std::jthread settingsLoad = BeginLoadingSettings();
     const QApplication application(argc, argv);
+    if (settingsLoad.joinable())
+        settingsLoad.join();
     Environment::Instance().RequireResources();
     InstallWindowIcon();
 
