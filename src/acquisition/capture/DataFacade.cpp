@@ -211,9 +211,14 @@ std::vector<std::shared_ptr<VorskAnalyzerDevice>> DataFacade::GetDevices() const
     return mConnectedDevices;
 }
 
-void DataFacade::SaveDeviceConfigurations()
+void DataFacade::StoreDeviceConfigurations()
 {
     Settings::GetInstance().SetDeviceConfigurations(GetConfigurations());
+}
+
+void DataFacade::SaveDeviceConfigurations()
+{
+    StoreDeviceConfigurations();
     Settings::GetInstance().Save();
 }
 

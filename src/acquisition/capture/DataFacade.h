@@ -55,7 +55,8 @@ public:
     // until it is attached again. Null for a device that has not been attached in this run.
     std::shared_ptr<DeviceSettings> GetDeviceSettings(const DeviceId& id) const;
 
-    // Stores the configurations in Settings and writes the settings file.
+    // Stores the configurations in Settings, and the second writes the settings file too.
+    void StoreDeviceConfigurations();
     void SaveDeviceConfigurations();
 
     // Applies the LED set-up of the device's configuration.

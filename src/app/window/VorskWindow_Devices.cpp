@@ -15,9 +15,15 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+constexpr std::chrono::seconds kFirstSettingsSaveDelay{1};
+} // namespace
 
 void VorskWindow::BeginConnect(DataFacade::DeviceSearch search)
 {
@@ -35,7 +41,13 @@ void VorskWindow::AttachedDevicesChangedSlot()
     const QScopeGuard handShake([this] { mDevicesChangedCondition->Notify(); });
 
     CheckConnectedDevices();
-    mDataFacade->SaveDeviceConfigurations();
+    if (mPrimaryDisplay) {
+        mDataFacade->SaveDeviceConfigurations();
+    } else {
+        // Writing the file would hold up the first frame; nothing is lost by waiting, and closing writes it anyway.
+        mDataFacade->StoreDeviceConfigurations();
+        QTimer::singleShot(kFirstSettingsSaveDelay, this, [] { Settings::GetInstance().Save(); });
+    }
 
     if (!mPrimaryDisplay) {
         VORSK_LOG("First device connected. Creating Primary Display.");
