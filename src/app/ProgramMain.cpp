@@ -9,6 +9,7 @@
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
 #include "ui/widgets/FontConfiguration.h"
+#include "ui/widgets/Look.h"
 
 #include <QApplication>
 
@@ -52,6 +53,7 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
 
     std::jthread settingsLoad = BeginLoadingSettings();
     const QApplication application(argc, argv);
+    BeginInstallingLook();
     if (settingsLoad.joinable())
         settingsLoad.join();
     Environment::Instance().RequireResources();

@@ -74,13 +74,33 @@ void AdoptFontConfigurationReading(void (*finish)())
     gFinishAdoptedReading = finish;
 }
 
-void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow)
+void BeginInstallingFonts(const std::function<void()>& addFonts)
 {
     if (gInstallingBegun)
         return;
     gInstallingBegun = true;
-    if (mainWindow && ProgramInstaller().Begin(addFonts, *mainWindow))
+    if (!ProgramInstaller().Begin(addFonts)) {
+        FinishReadingFontConfiguration();
+        addFonts();
+    }
+}
+
+void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow)
+{
+    if (ProgramInstaller().IsRunning()) {
+        if (mainWindow)
+            ProgramInstaller().Watch(*mainWindow);
+        else
+            ProgramInstaller().Finish();
         return;
+    }
+    if (gInstallingBegun)
+        return;
+    gInstallingBegun = true;
+    if (mainWindow && ProgramInstaller().Begin(addFonts)) {
+        ProgramInstaller().Watch(*mainWindow);
+        return;
+    }
     FinishReadingFontConfiguration();
     addFonts();
 }
@@ -95,7 +115,7 @@ BackgroundFontInstaller::~BackgroundFontInstaller()
     Finish();
 }
 
-bool BackgroundFontInstaller::Begin(const std::function<void()>& addFonts, const QWidget& mainWindow)
+bool BackgroundFontInstaller::Begin(const std::function<void()>& addFonts)
 {
     try {
         mThread = StartThread("InstallFonts", [addFonts] {
@@ -105,9 +125,15 @@ bool BackgroundFontInstaller::Begin(const std::function<void()>& addFonts, const
     } catch (const ThreadStartError&) {
         return false;
     }
+    return true;
+}
+
+void BackgroundFontInstaller::Watch(const QWidget& mainWindow)
+{
+    if (!mThread.joinable() || mMainWindow)
+        return;
     mMainWindow = &mainWindow;
     qApp->installEventFilter(this);
-    return true;
 }
 
 void BackgroundFontInstaller::Finish()
@@ -115,7 +141,7 @@ void BackgroundFontInstaller::Finish()
     if (!mThread.joinable())
         return;
     mThread.join();
-    if (qApp)
+    if (qApp && mMainWindow)
         qApp->removeEventFilter(this);
 }
 

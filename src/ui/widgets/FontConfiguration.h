@@ -13,7 +13,8 @@ class QWidget;
 //
 // BeginReadingFontConfiguration starts the reading; call it first thing, before the application exists.
 // InstallFonts, given the main window, hands the adding and the listing to a thread that goes on from the reading;
-// given none, it adds the fonts at once, as tests want them. FinishInstallingFonts waits for that thread. Until then,
+// given none, it adds the fonts at once, as tests want them; BeginInstallingFonts, called once the application
+// exists, starts that thread earlier still. FinishInstallingFonts waits for that thread. Until then,
 // so that no text is measured before its font is there, anything painted waits for it, and so does any widget outside
 // the main window when it is polished, in a dialog, a menu or a tool tip; the main window itself calls the wait before
 // its first text. Further calls, and a wait without a beginning, do nothing; where a thread cannot start, the work is
@@ -23,6 +24,9 @@ void BeginReadingFontConfiguration();
 // function waits for that thread.
 void AdoptFontConfigurationReading(void (*finish)());
 void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow);
+// The program's start hands the adding to the thread as soon as the application exists, before it makes any widget;
+// InstallFonts then only names the main window, or waits without one.
+void BeginInstallingFonts(const std::function<void()>& addFonts);
 void FinishInstallingFonts();
 
 // The fonts of one main window, added in the background as described above. GUI thread only.
@@ -31,7 +35,10 @@ public:
     ~BackgroundFontInstaller() override;
 
     // False where the thread could not start; nothing has been done then.
-    bool Begin(const std::function<void()>& addFonts, const QWidget& mainWindow);
+    bool Begin(const std::function<void()>& addFonts);
+    // From then on, text outside the main window waits, as described above. Make no widget before this.
+    void Watch(const QWidget& mainWindow);
+    bool IsRunning() const { return mThread.joinable(); }
     void Finish();
 
 protected:

@@ -65,6 +65,11 @@ void InstallLook(const QWidget* mainWindow)
     qApp->setStyleSheet(ReadStyleSheet());
 }
 
+void BeginInstallingLook()
+{
+    BeginInstallingFonts(AddFonts);
+}
+
 QIcon ApplicationIcon()
 {
     QIcon icon;

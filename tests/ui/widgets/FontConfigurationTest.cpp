@@ -53,7 +53,8 @@ TEST_F(FontConfigurationTest, TextOutsideTheMainWindowWaitsForTheFonts)
     for (int index = 0; index < 2; ++index) {
         HeldBackFonts fonts;
         BackgroundFontInstaller installer;
-        ASSERT_TRUE(installer.Begin(fonts.Job(), mainWindow));
+        ASSERT_TRUE(installer.Begin(fonts.Job()));
+        installer.Watch(mainWindow);
         inMainWindow.ensurePolished();
         mainWindow.show();
         EXPECT_FALSE(fonts.Added()) << "the main window's own widgets wait for the explicit call";
@@ -70,7 +71,8 @@ TEST_F(FontConfigurationTest, TheWaitIsExplicitToo)
     const QWidget mainWindow;
     HeldBackFonts fonts;
     BackgroundFontInstaller installer;
-    ASSERT_TRUE(installer.Begin(fonts.Job(), mainWindow));
+    ASSERT_TRUE(installer.Begin(fonts.Job()));
+    installer.Watch(mainWindow);
     fonts.LetThemBeAddedSoon();
     installer.Finish();
     EXPECT_TRUE(fonts.Added());
