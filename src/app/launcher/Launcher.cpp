@@ -67,9 +67,12 @@ int LaunchProgram(int argc, char** argv, const std::vector<std::string>& further
 
     void* program = Load(kProgramLibraryName);
     const auto entry = program ? reinterpret_cast<ProgramEntry>(dlsym(program, kProgramEntryName)) : nullptr;
-    for (const std::string& module : furtherModules)
-        if (!Load(module))
+    for (const std::string& module : furtherModules) {
+        if (!Load(module)) {
+            FinishReading();
             return 1;
+        }
+    }
     if (!entry) {
         if (program)
             std::fprintf(stderr, "%s has no %s: %s\n", kProgramLibraryName, kProgramEntryName, dlerror());
