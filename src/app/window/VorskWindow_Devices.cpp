@@ -55,6 +55,8 @@ void VorskWindow::AttachedDevicesChangedSlot()
                                                                      : mDataFacade->GetConnectedDeviceIds().front());
         CreatePrimaryDisplay();
         ActiveDeviceChanged();
+        // Shown once its rows are in, so that it is polished and laid out once.
+        mPrimaryDisplay->show();
         HandleCommandLine();
         return;
     }
@@ -131,7 +133,6 @@ void VorskWindow::CreatePrimaryDisplay()
     FinishInstallingFonts();
     mPrimaryDisplay = std::make_unique<PrimaryDisplay>(this, mApi.get());
     mContentLayout->addWidget(mPrimaryDisplay.get(), 1);
-    mPrimaryDisplay->show();
 
     connect(mPrimaryDisplay->GetStartButton()->GetMainPart(), &VorskButton::mouseDown, this, &VorskWindow::startSlot);
     connect(mPrimaryDisplay.get(), &PrimaryDisplay::closePopoverSignal, this, &VorskWindow::CloseOptionsSlot);
