@@ -87,22 +87,17 @@ void BeginInstallingFonts(const std::function<void()>& addFonts)
 
 void InstallFonts(const std::function<void()>& addFonts, const QWidget* mainWindow)
 {
-    if (ProgramInstaller().IsRunning()) {
-        if (mainWindow)
-            ProgramInstaller().Watch(*mainWindow);
-        else
-            ProgramInstaller().Finish();
-        return;
-    }
-    if (gInstallingBegun)
-        return;
-    gInstallingBegun = true;
-    if (mainWindow && ProgramInstaller().Begin(addFonts)) {
+    if (mainWindow) {
+        BeginInstallingFonts(addFonts);
         ProgramInstaller().Watch(*mainWindow);
         return;
     }
-    FinishReadingFontConfiguration();
-    addFonts();
+    if (!gInstallingBegun) {
+        gInstallingBegun = true;
+        FinishReadingFontConfiguration();
+        addFonts();
+    }
+    ProgramInstaller().Finish();
 }
 
 void FinishInstallingFonts()
