@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include "app/QtThreads.h"
 #include "app/window/VorskWindow.h"
 #include "app/window/WindowIcon.h"
 #include "core/analyzers/PluginPreload.h"
@@ -8,12 +9,15 @@
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
+#include "platform/Console.h"
 #include "ui/widgets/FontConfiguration.h"
 #include "ui/widgets/Look.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -39,6 +43,16 @@ std::jthread BeginLoadingSettings()
         return {}; // The first use loads them.
     }
 }
+
+// The error is in the log already; standard error tells whoever started the program. No window: showing one needs the
+// threads that are missing.
+int EndForWantOfThreads(const ThreadStartError& error)
+{
+    constexpr std::chrono::milliseconds kPatience(1000);
+    Platform::WriteToConsole(Platform::ConsoleStream::Error, std::string(error.what()) + '\n', kPatience);
+    VorskDebug::StopPrintService();
+    return EXIT_FAILURE;
+}
 } // namespace
 
 int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
@@ -51,8 +65,20 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     else
         BeginReadingFontConfiguration();
 
+    // A refusal that passes within a few seconds only delays the start.
+    try {
+        AwaitRoomForThread("LoadSettings", std::chrono::seconds(3));
+    } catch (const ThreadStartError& error) {
+        return EndForWantOfThreads(error);
+    }
+
     std::jthread settingsLoad = BeginLoadingSettings();
     const QApplication application(argc, argv);
+    try {
+        StartQtThreads();
+    } catch (const ThreadStartError& error) {
+        std::_Exit(EndForWantOfThreads(error));
+    }
     BeginInstallingLook();
     if (settingsLoad.joinable())
         settingsLoad.join();

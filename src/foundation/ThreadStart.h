@@ -2,6 +2,7 @@
 
 #include "foundation/RecoverableException.h"
 
+#include <chrono>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -33,6 +34,11 @@ template <typename Thread = std::jthread, typename Function, typename... Argumen
         throw ThreadStartError(threadName, error);
     }
 }
+
+// Waits up to `patience` for the system to allow one more thread, looking every tenth of a second, and throws the last
+// refusal as the failure of `threadName`. A refusal costs a thread only its job, but a program with no room for threads
+// at all cannot work, and Qt waits for good on any thread of its own that is refused; so the start asks this first.
+void AwaitRoomForThread(std::string_view threadName, std::chrono::milliseconds patience);
 
 // For tests: while one is held, every start fails as it does when the system has no room for another thread.
 class ThreadStartRefusal {
