@@ -49,13 +49,17 @@ void WriteVcd(const ExportSource& source, ExportOutput& output)
     output.Write(BuildHeader(source));
 
     const double nanosecondsPerSample = 1.0 / source.mTimeline.mSampleRateHz * 1e9;
-    for (TransitionWalk walk(source); walk.Next();) {
-        output.SetPosition(walk.GetSample());
-        const std::uint64_t time = TruncateToCount(static_cast<double>(walk.GetSample()) * nanosecondsPerSample);
+    // Formats a time line in the room of the output, and returns its end.
+    const auto putTime = [&](std::uint64_t sample) {
+        const std::uint64_t time = TruncateToCount(static_cast<double>(sample) * nanosecondsPerSample);
         char* out = output.Reserve();
         *out++ = '#';
-        out = EndLine(std::to_chars(out, out + kLongestTime, time).ptr);
+        return EndLine(std::to_chars(out, out + kLongestTime, time).ptr);
+    };
 
+    for (TransitionWalk walk(source); walk.Next();) {
+        output.SetPosition(walk.GetSample());
+        char* out = putTime(walk.GetSample());
         for (std::uint64_t changed = walk.GetChangedChannels(); changed != 0; changed &= changed - 1) {
             const auto position = static_cast<std::size_t>(std::countr_zero(changed));
             *out++ = static_cast<char>('0' + (walk.GetLevels() >> position & 1));
@@ -64,4 +68,8 @@ void WriteVcd(const ExportSource& source, ExportOutput& output)
         }
         output.Keep(out);
     }
+
+    // Without it a reader could not tell how long the levels of the last change last.
+    if (source.mSpan.mStart < source.mSpan.mEnd)
+        output.Keep(putTime(source.mSpan.mEnd));
 }

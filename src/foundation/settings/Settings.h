@@ -75,7 +75,8 @@ public:
     explicit Settings(std::string filePath);
     ~Settings();
 
-    // Takes what is sound from the file, whatever it holds; a missing or damaged one is then written anew.
+    // Takes what is sound from the file, whatever it holds; a missing or damaged one is then written anew. A damaged
+    // one is first kept whole beside it, with ".damaged" appended to its name.
     void Load();
     // A failure is logged and leaves the earlier file as it was; the values in memory stay in force.
     bool Save();

@@ -32,6 +32,31 @@ std::string ReadFile(const std::string& path)
     return file.read(std::min(file.size(), kMaxFileSize)).toStdString();
 }
 
+// Copies every byte, also beyond what the reader takes, so that what the rewrite drops is not lost.
+void KeepDamagedCopy(const std::string& path)
+{
+    const std::string copyPath = path + ".damaged";
+    QFile file(QString::fromStdString(path));
+    AtomicFileWriter copy(copyPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        VORSK_LOG("Unable to keep a copy of the damaged settings file: %s", file.errorString().toUtf8().constData());
+        return;
+    }
+    while (!copy.HasFailed()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        copy.Write(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+    }
+    if (file.error() != QFileDevice::NoError)
+        VORSK_LOG("Unable to keep a copy of the damaged settings file: %s", file.errorString().toUtf8().constData());
+    else if (copy.Commit())
+        VORSK_LOG("The damaged settings file is kept as %s", copyPath.c_str());
+    else
+        VORSK_LOG("Unable to keep a copy of the damaged settings file in %s: %s", copyPath.c_str(),
+                  copy.GetErrorText().c_str());
+}
+
 } // namespace
 
 std::string StoredSettings::ToXml() const
@@ -71,6 +96,9 @@ void Settings::Load()
     const bool sound = whole && mStored->ToXml() == asRead;
     lock.unlock();
 
+    // A missing or empty file holds nothing to lose.
+    if (!whole && !text.empty())
+        KeepDamagedCopy(mFilePath);
     if (!sound)
         Save();
 }

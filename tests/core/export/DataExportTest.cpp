@@ -126,16 +126,27 @@ TEST_F(DataExportTest, CsvWithEachOption)
     EXPECT_EQ(Export(), "-2, 6\r\n-1, 15\r\n0, 15\r\n1, 3\r\n2, 3\r\n3, 3\r\n");
 }
 
-TEST_F(DataExportTest, VcdCountsFromSampleZero)
+// The closing time says how long the levels of the last change last.
+TEST_F(DataExportTest, VcdCountsFromSampleZeroAndEndsAtTheEndOfTheRange)
 {
     const std::string header = "$timescale 1 ns $end\r\n$scope module top $end\r\n"
                                "$var wire 1 ! a,_b $end\r\n$var wire 1 \" µ_c $end\r\n"
                                "$var wire 1 # Channel_0 $end\r\n$var wire 1 $ Channel_1 $end\r\n"
                                "$upscope $end\r\n$enddefinitions $end\r\n";
+    const std::string toSample3 = "#0\r\n0!\r\n1\"\r\n1#\r\n0$\r\n#1000\r\n1!\r\n1$\r\n#3000\r\n0#\r\n0$\r\n";
     mSettings.mDataExportType = ExportFormat::Vcd;
-    EXPECT_EQ(Export(), header + "#0\r\n0!\r\n1\"\r\n1#\r\n0$\r\n#1000\r\n1!\r\n1$\r\n#3000\r\n0#\r\n0$\r\n");
-    mSettings.mStartingSampleInclusive = 4;
-    EXPECT_EQ(Export(), header + "#4000\r\n1!\r\n1\"\r\n0#\r\n0$\r\n");
+    const std::tuple<std::uint64_t, std::uint64_t, std::string> cases[] = {
+        {0, 5, toSample3 + "#5000\r\n"},
+        {0, 7, toSample3 + "#5000\r\n0!\r\n#7000\r\n"},
+        // The last sample holds a change.
+        {4, 6, "#4000\r\n1!\r\n1\"\r\n0#\r\n0$\r\n#5000\r\n0!\r\n#6000\r\n"},
+        {3, 3, ""},
+    };
+    for (const auto& [start, end, body] : cases) {
+        mSettings.mStartingSampleInclusive = start;
+        mSettings.mEndingSampleInclusive = end;
+        EXPECT_EQ(Export(), header + body) << start << " to " << end;
+    }
 }
 
 TEST_F(DataExportTest, BinaryWithEachOption)

@@ -1,4 +1,5 @@
 #include "foundation/Environment.h"
+#include "foundation/debug/RecentLines.h"
 #include "foundation/settings/Settings.h"
 #include "foundation/settings/StoredSettings.h"
 #include "support/foundation/DecimalCommaLocale.h"
@@ -212,6 +213,35 @@ TEST_F(SettingsFile, EachOlderVersionGivesWhatItHasAndDefaultsTheRest)
         const SavedAnalyzer analyzer{"SPI", "text", false, DisplayBase::Decimal, version >= 10 ? "Flash" : ""};
         EXPECT_EQ(settings.GetSavedAnalyzers(), std::vector(version >= 5 ? 1 : 0, analyzer));
     }
+}
+
+TEST_F(SettingsFile, AFileNotReadToItsEndIsKeptWholeBesideTheRewrite)
+{
+    const fs::path copy = fs::path(mPath) += ".damaged";
+    const std::string text = FullFile();
+    const std::string cut = text.substr(0, text.size() / 2);
+    const std::string newer = Replaced(text, "</Settings>", "<mNew>1</mNew></Settings>");
+    // Longer than the reader takes.
+    const std::string huge = cut + std::string(65 << 20, 'x');
+    for (const std::string& damaged : {cut, newer, huge}) {
+        SCOPED_TRACE(damaged.size());
+        WriteWholeFile(copy, "an older copy");
+        RecentLines::Instance().Take([](std::string_view) {});
+        Load(damaged);
+        EXPECT_TRUE(ReadWholeFile(copy) == damaged);
+        bool logged = false;
+        RecentLines::Instance().Take(
+            [&](std::string_view line) { logged = logged || line.find(copy.string()) != line.npos; });
+        EXPECT_TRUE(logged);
+        EXPECT_TRUE(StoredSettings().ReadXml(ReadWholeFile(mPath)));
+    }
+
+    fs::remove(copy);
+    Load("");
+    fs::remove(mPath);
+    mSettings.emplace(mPath).Load();
+    Load(text);
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(SettingsFile, OlderRecordsAndTheFinderMigrate)
