@@ -67,7 +67,9 @@ void EditableLabel::StartEditing()
     if (!objectName().isEmpty())
         mEditor->setObjectName(objectName() + "LineEdit");
     mEditor->setFont(mLabel->font());
-    mEditor->selectAll();
+    // Selected from the end back to the start, so that the cursor and the view begin with the name's first letters.
+    const int length = static_cast<int>(mEditor->text().size());
+    mEditor->setSelection(length, -length);
     mEditor->installEventFilter(this);
     PlaceEditor();
 

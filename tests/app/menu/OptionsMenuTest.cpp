@@ -1,3 +1,4 @@
+#include "foundation/Environment.h"
 #include "foundation/VorskDebug.h"
 #include "support/app/MenuTest.h"
 #include "support/platform/ScratchFolder.h"
@@ -103,6 +104,41 @@ TEST_F(OptionsMenuTest, TheWebEntriesOpenTheMakersPages)
     Choose("User's guide");
     Choose("Give feedback");
     EXPECT_EQ(mBrowser.mOpened, (QList{mAddresses.mDownloadPage, mAddresses.mGuide, mAddresses.mContactPage}));
+}
+
+QString NoBrowserNotice(const QString& pageName, const QString& address)
+{
+    return "No web browser could be started for the " + pageName + ".\nYou can open it yourself at:\n" + address;
+}
+
+TEST_F(OptionsMenuTest, WithoutABrowserTheWebEntriesGiveTheirAddresses)
+{
+    mAddresses.mDownloadPage = QUrl("https://example.com/download");
+    mAddresses.mGuide = QUrl("https://example.com/guide");
+    mAddresses.mContactPage = QUrl("https://example.com/contact");
+    OpenWindow();
+    mBrowser.Remove();
+
+    const struct {
+        const char* entry;
+        const char* pageName;
+        QUrl address;
+    } cases[] = {{"Check for updates", "download page", mAddresses.mDownloadPage},
+                 {"User's guide", "user's guide", mAddresses.mGuide},
+                 {"Give feedback", "contact page", mAddresses.mContactPage}};
+    for (const auto& [entry, pageName, address] : cases) {
+        Choose(entry);
+        EXPECT_EQ(CloseNotice(), NoBrowserNotice(pageName, address.toString()));
+    }
+}
+
+TEST_F(OptionsMenuTest, WithoutABrowserTheOwnGuideGivesItsPath)
+{
+    OpenWindow();
+    mBrowser.Remove();
+    Choose("User's guide");
+    EXPECT_EQ(CloseNotice(), NoBrowserNotice("user's guide",
+                                             Environment::Instance().GetExecutablePath().filePath("Guide/index.html")));
 }
 
 TEST_F(OptionsMenuTest, WithoutAddressesTheEntriesSaySoAndTheOwnGuideOpensWithAllItsLinks)

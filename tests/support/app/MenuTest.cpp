@@ -31,6 +31,12 @@ Browser::Browser()
 
 Browser::~Browser()
 {
+    Remove();
+}
+
+void Browser::Remove()
+{
+    // The offscreen platform opens nothing.
     for (const char* scheme : kSchemes)
         QDesktopServices::unsetUrlHandler(scheme);
 }

@@ -16,6 +16,9 @@ public:
     Browser();
     ~Browser() override;
 
+    // As on a desktop without any: no page opens.
+    void Remove();
+
     QList<QUrl> mOpened;
 
 public slots:

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -150,6 +151,27 @@ TEST_F(TabBarTest, ARenameEndedByClickingAnotherTabBelongsToItsOwnTab)
 
     ASSERT_EQ(renamed.count(), 1);
     EXPECT_EQ(renamed[0], (QVariantList{5u, "Boot"}));
+}
+
+TEST_F(TabBarTest, ARenameShowsALongNameFromItsStart)
+{
+    const QString name = "8 MHz, 24 M samples, trigger on channel 3 rising";
+    mBar.AddTabSlot(9, name);
+    mBar.SetActiveTabSlot(9);
+    Click(*TabOf(9).findChild<EditableLabel*>());
+
+    const QLineEdit* editor = TabOf(9).findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_GT(editor->fontMetrics().horizontalAdvance(name), editor->width());
+    // Typing still replaces the whole name.
+    EXPECT_EQ(editor->selectedText(), name);
+    EXPECT_EQ(editor->cursorPosition(), 0);
+    // Painting scrolls the view to the cursor.
+    Snapshot(TabOf(9));
+    const QRect cursor = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_LT(cursor.left(), editor->fontMetrics().horizontalAdvance("8"));
+    // The edit ends while the bar is whole.
+    TypeKey(Qt::Key_Escape);
 }
 
 TEST_F(TabBarTest, TheCopyMenuListsTheOtherTabs)
