@@ -3,6 +3,7 @@
 #include "core/analyzers/PluginPreload.h"
 
 #include "foundation/Environment.h"
+#include "foundation/debug/RecentLines.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <vorsk/Analyzer.h>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
@@ -43,6 +45,17 @@ protected:
     AnalyzerManager Scan(const fs::path& developerFolder)
     {
         return {mInstalled, developerFolder, [this](const std::string& text) { mWarnings.push_back(text); }};
+    }
+
+    // Those that name an analyzer file.
+    static std::vector<std::string> FileLinesLogged()
+    {
+        std::vector<std::string> lines;
+        RecentLines::Instance().Take([&](std::string_view line) {
+            if (line.find("nalyzer file") != line.npos)
+                lines.emplace_back(line);
+        });
+        return lines;
     }
 
     const fs::path mInstalled = ScratchFolder() / "installed";
@@ -81,6 +94,22 @@ TEST_F(AnalyzerManagerTest, WarnsTheDeveloperAndLetsTheirPluginReplaceTheInstall
     Dl_info origin;
     ASSERT_NE(dladdr(manager.Create("SPI")->Name(), &origin), 0);
     EXPECT_EQ(origin.dli_fname, mDeveloper / "c.dll");
+}
+
+TEST_F(AnalyzerManagerTest, LogsWhyAFileIsSkippedThoughOnlyTheDeveloperIsWarned)
+{
+    std::ofstream(mInstalled / "a.dll") << "no library";
+    fs::create_symlink(OtherLibrary(), mInstalled / "b.dll");
+    FileLinesLogged();
+
+    EXPECT_THAT(Scan({}).GetAnalyzerNames(), IsEmpty());
+    EXPECT_THAT(FileLinesLogged(),
+                ElementsAre(HasSubstr("Analyzer file name: a.dll, suffix: dll"),
+                            HasSubstr("Analyzer file a.dll is skipped: " + (mInstalled / "a.dll").string() +
+                                      ": file too short"),
+                            HasSubstr("Analyzer file name: b.dll, suffix: dll"),
+                            HasSubstr("Analyzer file b.dll is skipped: it has no 'CreateAnalyzer'")));
+    EXPECT_THAT(mWarnings, IsEmpty());
 }
 
 // A copy is a library of its own, which nothing else in the process has loaded.
