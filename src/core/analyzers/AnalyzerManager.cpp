@@ -1,6 +1,7 @@
 #include "core/analyzers/AnalyzerManager.h"
 
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/PluginPreload.h"
 #include "foundation/Environment.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
@@ -74,6 +75,7 @@ AnalyzerManager::AnalyzerManager(const fs::path& installedFolder, const fs::path
 {
     std::error_code ignored;
     VORSK_CHECK(fs::exists(installedFolder, ignored), "Can't find analyzer path");
+    PluginPreload::WaitForTheOneUnderWay();
     LoadAnalyzersAtPath(installedFolder, nullptr);
     if (developerFolder.is_absolute())
         LoadAnalyzersAtPath(developerFolder, warn);

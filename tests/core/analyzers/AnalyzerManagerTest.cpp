@@ -3,15 +3,19 @@
 #include "core/analyzers/PluginPreload.h"
 
 #include "foundation/Environment.h"
+#include "foundation/VorskDebug.h"
 #include "foundation/debug/RecentLines.h"
+#include "support/analyzers/Plugins.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <vorsk/Analyzer.h>
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <fstream>
+#include <ranges>
 
 namespace {
 
@@ -110,6 +114,40 @@ TEST_F(AnalyzerManagerTest, LogsWhyAFileIsSkippedThoughOnlyTheDeveloperIsWarned)
                             HasSubstr("Analyzer file name: b.dll, suffix: dll"),
                             HasSubstr("Analyzer file b.dll is skipped: it has no 'CreateAnalyzer'")));
     EXPECT_THAT(mWarnings, IsEmpty());
+}
+
+using AnalyzerManagerDeathTest = AnalyzerManagerTest;
+
+// Such a plug-in ends the start. The last lines logged, as the crash report gives them, name it and nothing after it.
+TEST_F(AnalyzerManagerDeathTest, APluginThatCrashesWhileThePreloadLoadsItIsTheLastFileNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path reports = ScratchFolder() / "reports";
+    const auto start = [&] {
+        fs::create_directory(reports);
+        fs::create_symlink(Plugin("Spi.dll"), mInstalled / "a.dll");
+        fs::create_symlink(PluginThatCrashesWhileLoaded(), mInstalled / "b.dll");
+        fs::create_symlink(Plugin("I2c.dll"), mInstalled / "c.dll");
+        VorskDebug::SetReportPath(reports);
+        VorskDebug::InstallCrashFilter();
+        FileLinesLogged();
+        const PluginPreload preload(mInstalled);
+        Scan({});
+    };
+    EXPECT_EXIT(start(), testing::KilledBySignal(SIGSEGV), "");
+
+    const std::vector<std::string> files = FileNamesIn(reports);
+    const auto report = std::ranges::find_if(files, [](const std::string& name) { return name.ends_with(".txt"); });
+    ASSERT_NE(report, files.end());
+    const std::string text = ReadWholeFile(reports / *report);
+    const std::string heading = "Most recent messages: \r\n\r\n";
+    ASSERT_NE(text.find(heading), text.npos) << text;
+    std::vector<std::string> recent;
+    for (const auto line : std::views::split(text.substr(text.find(heading) + heading.size()), std::string("\r\n")))
+        if (!line.empty())
+            recent.emplace_back(line.begin(), line.end());
+    EXPECT_THAT(recent, ElementsAre(StartsWith("Preloading analyzer file: a.dll"),
+                                    StartsWith("Preloading analyzer file: b.dll")));
 }
 
 // A copy is a library of its own, which nothing else in the process has loaded.
