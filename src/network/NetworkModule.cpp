@@ -2,19 +2,28 @@
 
 #include "foundation/VorskDebug.h"
 #include "network/module/ModuleEntry.h"
+#include "platform/SharedLibrary.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+
+#include <string>
+#include <type_traits>
 
 namespace {
 
 NetworkLibrary* Load()
 {
+    // By its whole file name, so that the loader looks nowhere else and its error names the file that was missing.
+    const std::string file = (QCoreApplication::applicationDirPath() + "/" + kNetworkModuleName).toStdString();
     // Never unloaded: objects that it made may live until the program ends.
-    QLibrary module(QCoreApplication::applicationDirPath() + "/" + kNetworkModuleName);
-    const auto create = reinterpret_cast<CreateNetworkLibraryFunction>(module.resolve(kNetworkModuleEntry));
+    const SharedLibrary module(file);
+    if (!module.IsLoaded()) {
+        VORSK_LOG("The network module could not be loaded: %s", module.GetLastErrorText().c_str());
+        return nullptr;
+    }
+    const auto create = module.FindFunction<std::remove_pointer_t<CreateNetworkLibraryFunction>>(kNetworkModuleEntry);
     if (!create) {
-        VORSK_LOG("The network module could not be loaded: %s", qUtf8Printable(module.errorString()));
+        VORSK_LOG("The network module could not be loaded: %s has no %s", file.c_str(), kNetworkModuleEntry);
         return nullptr;
     }
     return create();

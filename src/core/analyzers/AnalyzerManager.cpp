@@ -1,6 +1,7 @@
 #include "core/analyzers/AnalyzerManager.h"
 
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/PluginPreload.h"
 #include "foundation/Environment.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
@@ -74,6 +75,7 @@ AnalyzerManager::AnalyzerManager(const fs::path& installedFolder, const fs::path
 {
     std::error_code ignored;
     VORSK_CHECK(fs::exists(installedFolder, ignored), "Can't find analyzer path");
+    PluginPreload::WaitForTheOneUnderWay();
     LoadAnalyzersAtPath(installedFolder, nullptr);
     if (developerFolder.is_absolute())
         LoadAnalyzersAtPath(developerFolder, warn);
@@ -99,24 +101,31 @@ void AnalyzerManager::LoadAnalyzersAtPath(const fs::path& folder, const WarningH
 void AnalyzerManager::LoadPlugin(const fs::path& file, const WarningHandler& warn)
 {
     SharedLibrary library(file.string());
-    const auto reject = [&](const std::string& reason, const std::string& detail) {
+    // The log tells why in either folder; only the developer is shown it.
+    const auto reject = [&](const std::string& lead, const std::string& systemText, const std::string& reason) {
+        VORSK_LOG("Analyzer file %s is skipped: %s", file.filename().c_str(), reason.c_str());
         if (warn)
-            warn("Unable to " + reason + " dll \n\n" + file.string() + "\n\n" + detail);
+            warn("Unable to " + lead + " dll \n\n" + file.string() + "\n\n" + systemText);
         library.Unload();
     };
+    const auto lacks = [&](const std::string& entryPoint) {
+        reject("find '" + entryPoint + "' in", "", "it has no '" + entryPoint + "'");
+    };
     if (!library.IsLoaded())
-        return reject("'LoadLibrary' on", library.GetLastErrorText());
+        return reject("'LoadLibrary' on", library.GetLastErrorText(), library.GetLastErrorText());
 
     const AnalyzerPlugin plugin{library.FindFunction<CreateAnalyzerFunction>("CreateAnalyzer"),
                                 library.FindFunction<DestroyAnalyzerFunction>("DestroyAnalyzer")};
     const auto getName = library.FindFunction<GetAnalyzerNameFunction>("GetAnalyzerName");
     if (!plugin.mCreateAnalyzer)
-        return reject("find 'CreateAnalyzer' in", "");
+        return lacks("CreateAnalyzer");
     if (!plugin.mDestroyAnalyzer)
-        return reject("find 'DestroyAnalyzer' in", "");
-    const char* name = getName ? getName() : nullptr;
+        return lacks("DestroyAnalyzer");
+    if (!getName)
+        return lacks("GetAnalyzerName");
+    const char* name = getName();
     if (!name)
-        return reject("find 'GetAnalyzerName' in", "");
+        return reject("find 'GetAnalyzerName' in", "", "its 'GetAnalyzerName' gave no name");
 
     mPlugins[name] = plugin;
     mNames.emplace_back(name);

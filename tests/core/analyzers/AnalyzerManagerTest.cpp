@@ -3,19 +3,25 @@
 #include "core/analyzers/PluginPreload.h"
 
 #include "foundation/Environment.h"
+#include "foundation/VorskDebug.h"
+#include "foundation/debug/RecentLines.h"
+#include "support/analyzers/Plugins.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <vorsk/Analyzer.h>
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <fstream>
+#include <ranges>
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
@@ -43,6 +49,17 @@ protected:
     AnalyzerManager Scan(const fs::path& developerFolder)
     {
         return {mInstalled, developerFolder, [this](const std::string& text) { mWarnings.push_back(text); }};
+    }
+
+    // Those that name an analyzer file.
+    static std::vector<std::string> FileLinesLogged()
+    {
+        std::vector<std::string> lines;
+        RecentLines::Instance().Take([&](std::string_view line) {
+            if (line.find("nalyzer file") != line.npos)
+                lines.emplace_back(line);
+        });
+        return lines;
     }
 
     const fs::path mInstalled = ScratchFolder() / "installed";
@@ -81,6 +98,56 @@ TEST_F(AnalyzerManagerTest, WarnsTheDeveloperAndLetsTheirPluginReplaceTheInstall
     Dl_info origin;
     ASSERT_NE(dladdr(manager.Create("SPI")->Name(), &origin), 0);
     EXPECT_EQ(origin.dli_fname, mDeveloper / "c.dll");
+}
+
+TEST_F(AnalyzerManagerTest, LogsWhyAFileIsSkippedThoughOnlyTheDeveloperIsWarned)
+{
+    std::ofstream(mInstalled / "a.dll") << "no library";
+    fs::create_symlink(OtherLibrary(), mInstalled / "b.dll");
+    FileLinesLogged();
+
+    EXPECT_THAT(Scan({}).GetAnalyzerNames(), IsEmpty());
+    EXPECT_THAT(FileLinesLogged(),
+                ElementsAre(HasSubstr("Analyzer file name: a.dll, suffix: dll"),
+                            HasSubstr("Analyzer file a.dll is skipped: " + (mInstalled / "a.dll").string() +
+                                      ": file too short"),
+                            HasSubstr("Analyzer file name: b.dll, suffix: dll"),
+                            HasSubstr("Analyzer file b.dll is skipped: it has no 'CreateAnalyzer'")));
+    EXPECT_THAT(mWarnings, IsEmpty());
+}
+
+using AnalyzerManagerDeathTest = AnalyzerManagerTest;
+
+// Such a plug-in ends the start. The last lines logged, as the crash report gives them, name it and nothing after it.
+TEST_F(AnalyzerManagerDeathTest, APluginThatCrashesWhileThePreloadLoadsItIsTheLastFileNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path reports = ScratchFolder() / "reports";
+    const auto start = [&] {
+        fs::create_directory(reports);
+        fs::create_symlink(Plugin("Spi.dll"), mInstalled / "a.dll");
+        fs::create_symlink(PluginThatCrashesWhileLoaded(), mInstalled / "b.dll");
+        fs::create_symlink(Plugin("I2c.dll"), mInstalled / "c.dll");
+        VorskDebug::SetReportPath(reports);
+        VorskDebug::InstallCrashFilter();
+        FileLinesLogged();
+        const PluginPreload preload(mInstalled);
+        Scan({});
+    };
+    EXPECT_EXIT(start(), testing::KilledBySignal(SIGSEGV), "");
+
+    const std::vector<std::string> files = FileNamesIn(reports);
+    const auto report = std::ranges::find_if(files, [](const std::string& name) { return name.ends_with(".txt"); });
+    ASSERT_NE(report, files.end());
+    const std::string text = ReadWholeFile(reports / *report);
+    const std::string heading = "Most recent messages: \r\n\r\n";
+    ASSERT_NE(text.find(heading), text.npos) << text;
+    std::vector<std::string> recent;
+    for (const auto line : std::views::split(text.substr(text.find(heading) + heading.size()), std::string("\r\n")))
+        if (!line.empty())
+            recent.emplace_back(line.begin(), line.end());
+    EXPECT_THAT(recent, ElementsAre(StartsWith("Preloading analyzer file: a.dll"),
+                                    StartsWith("Preloading analyzer file: b.dll")));
 }
 
 // A copy is a library of its own, which nothing else in the process has loaded.

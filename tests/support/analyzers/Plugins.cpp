@@ -23,6 +23,11 @@ std::string TestPluginFolder()
     return BesideThisProgram("TestAnalyzers");
 }
 
+std::string PluginThatCrashesWhileLoaded()
+{
+    return BesideThisProgram("CrashingPlugin/CrashesWhileLoaded.dll");
+}
+
 std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText)
 {
     const std::string file = '/' + library + ".dll";

@@ -9,6 +9,9 @@
 // analyzer folder. tests/test_plugin/EdgeCounter.cpp says what its form holds and what it refuses.
 std::string TestPluginFolder();
 
+// A library that crashes while it is loaded, in a folder that nothing scans.
+std::string PluginThatCrashesWhileLoaded();
+
 // An analyzer from the built library of that name ("AsyncSerial", "Spi", "I2c" or "EdgeCounter"), with these saved
 // settings. Channel 3 of a test store is written "3@1".
 std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText = "");
