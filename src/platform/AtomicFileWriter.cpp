@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -32,6 +35,33 @@ std::filesystem::path FolderOf(const std::filesystem::path& file)
     return file.has_parent_path() ? file.parent_path() : ".";
 }
 
+std::string HiddenNameBeside(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned> sCounter;
+    return FolderOf(target) / (".vorsk-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter) + ".tmp");
+}
+
+std::optional<mode_t> ReadUmask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return std::nullopt;
+}
+
+// Linux before 6.0 left the umask out of an unnamed file's mode on a file system without ACLs. Where the folder has a
+// default ACL, that stands in for the umask, as it does for a named file, and the mode is left as it is.
+void ApplyUmask(int file, const std::filesystem::path& folder)
+{
+    struct stat made {};
+    const std::optional<mode_t> umask = ReadUmask();
+    if (umask && fstat(file, &made) == 0 && (made.st_mode & *umask) != 0 &&
+        getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) < 0)
+        fchmod(file, made.st_mode & 0777 & ~*umask);
+}
+
 // Makes a rename outlast a power cut. Not every file system can, and the file is in place either way.
 void FlushFolder(const std::filesystem::path& path)
 {
@@ -52,7 +82,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
         Fail(EINVAL);
     } else if (stat(path.c_str(), &existing) != 0) {
         if (errno == ENOENT)
-            OpenBeside(path);
+            OpenBeside(path, true);
         else
             Fail(errno);
     } else if (!S_ISREG(existing.st_mode)) {
@@ -63,7 +93,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     } else if (access(path.c_str(), W_OK) != 0) {
         Fail(errno);
     } else {
-        OpenBeside(path);
+        OpenBeside(path, false);
         // Some file systems have no permissions to set.
         if (!HasFailed())
             fchmod(mFile, existing.st_mode & 0777);
@@ -81,12 +111,13 @@ AtomicFileWriter::~AtomicFileWriter()
 bool AtomicFileWriter::Commit()
 {
     FlushBuffer();
-    const bool replaces = !mTemporaryPath.empty();
-    if (!HasFailed() && replaces && fsync(mFile) != 0)
+    if (!HasFailed() && mKind != Kind::Direct && fsync(mFile) != 0)
         Fail(errno);
+    if (!HasFailed() && mKind == Kind::Unnamed)
+        Name();
     if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
         Fail(errno);
-    if (HasFailed() || !replaces)
+    if (HasFailed() || mKind == Kind::Direct)
         return !HasFailed();
 
     if (std::rename(mTemporaryPath.c_str(), mTargetPath.c_str()) != 0) {
@@ -98,21 +129,52 @@ bool AtomicFileWriter::Commit()
     return true;
 }
 
-void AtomicFileWriter::OpenBeside(const std::string& target)
+void AtomicFileWriter::OpenBeside(const std::string& target, bool isNew)
 {
-    static std::atomic<unsigned> sCounter;
     mTargetPath = FollowLinks(target);
+    const std::filesystem::path folder = FolderOf(mTargetPath);
+    // Commit names the file through /proc. Any refusal of an unnamed file, such as a file system without them, leaves
+    // the named one, whose own refusal is then the reason given.
+    if (access("/proc/self/fd", X_OK) == 0)
+        mFile = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (mFile < 0)
+        return OpenNamed();
+
+    mKind = Kind::Unnamed;
+    if (isNew)
+        ApplyUmask(mFile, folder);
+}
+
+void AtomicFileWriter::OpenNamed()
+{
     std::string path;
     do {
-        path =
-            FolderOf(mTargetPath) / (".vorsk-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter) + ".tmp");
+        path = HiddenNameBeside(mTargetPath);
         mFile = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (mFile < 0 && errno == EEXIST);
 
-    if (mFile < 0)
+    if (mFile < 0) {
         Fail(errno);
-    else
+    } else {
+        mKind = Kind::Named;
         mTemporaryPath = path;
+    }
+}
+
+void AtomicFileWriter::Name()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(mFile);
+    for (;;) {
+        const std::string path = HiddenNameBeside(mTargetPath);
+        // Without /proc, naming the file by its descriptor alone may still be allowed.
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && linkat(mFile, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
+            mTemporaryPath = path;
+            return;
+        }
+        if (errno != EEXIST)
+            return Fail(errno);
+    }
 }
 
 void AtomicFileWriter::WriteBeyondBuffer(const char* data, std::size_t size)

@@ -11,6 +11,9 @@
 // to the disk and renames; until then, and after any failure, an earlier file of that name is untouched. Destroying
 // the writer without committing discards what was written.
 //
+// Where the file system allows it, that file has no name until Commit links it under a hidden one and renames that over
+// the target, so a process killed during the write leaves nothing behind. Elsewhere it has a hidden name throughout.
+//
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
 // A symbolic link is followed, a replaced file keeps its permissions, and a write-protected one is refused. A target
 // that cannot be replaced (a pipe, a device) is written directly.
@@ -44,14 +47,21 @@ public:
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
-    void OpenBeside(const std::string& target);
+    // Direct writes to the target itself; Unnamed awaits a name, which Commit gives it; Named has one from the start.
+    enum class Kind { Direct, Unnamed, Named };
+
+    void OpenBeside(const std::string& target, bool isNew);
+    void OpenNamed();
+    void Name();
     void WriteBeyondBuffer(const char* data, std::size_t size);
     void FlushBuffer();
     void WriteToFile(const char* data, std::size_t size);
     void Fail(int errorNumber);
 
     std::string mTargetPath;
+    // The name of the file beside the target, while it has one.
     std::string mTemporaryPath;
+    Kind mKind = Kind::Direct;
     std::string mError;
     int mFile = -1;
     std::unique_ptr<char[]> mBuffer;

@@ -3,9 +3,14 @@
 #include "platform/Console.h"
 #include "support/platform/ScratchFolder.h"
 #include "support/platform/WithoutPrivileges.h"
+#include "support/platform/WithoutUnnamedFiles.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -91,4 +96,99 @@ TEST(AtomicFileWriter, KeepsLinksAndPermissions)
     EXPECT_TRUE(fs::is_symlink(folder / "link"));
     EXPECT_EQ(ReadWholeFile(folder / "real"), "new");
     EXPECT_EQ(fs::status(folder / "real").permissions(), ownerOnly);
+
+    // A new file gets what the umask leaves of read and write for all.
+    const mode_t original = umask(027);
+    AtomicFileWriter created(folder / "created");
+    created.Write("new");
+    const bool committed = created.Commit();
+    umask(original);
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
+}
+
+TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
+{
+    const fs::path folder = ScratchFolder();
+    if (!HasUnnamedFiles(folder))
+        GTEST_SKIP() << "the file system has no unnamed files";
+    const fs::path path = folder / "capture";
+    const std::string piece(1 << 20, 'n');
+    constexpr int kPieces = 16;
+    const std::string whole = [&piece] {
+        std::string bytes;
+        for (int i = 0; i < kPieces; ++i)
+            bytes += piece;
+        return bytes;
+    }();
+
+    // The child reports each piece that it has written, and then the commit. The kill comes once it has reported
+    // so many, while it goes on.
+    for (const int reports : {0, 1, kPieces / 2, kPieces, kPieces + 1}) {
+        WriteWholeFile(path, "old");
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFileWriter file(path);
+            for (int i = 0; i < kPieces; ++i) {
+                file.Write(piece);
+                (void)!write(channel[1], "w", 1);
+            }
+            const bool committed = file.Commit();
+            (void)!write(channel[1], "c", 1);
+            _exit(committed ? 0 : 1);
+        }
+        close(channel[1]);
+        char report = 0;
+        for (int seen = 0; seen < reports && read(channel[0], &report, 1) == 1;)
+            ++seen;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(channel[0]);
+
+        const std::string content = ReadWholeFile(path);
+        if (reports > kPieces)
+            EXPECT_TRUE(content == whole) << "a file of " << content.size() << " bytes after the commit";
+        else
+            EXPECT_TRUE(content == "old" || content == whole) << "a file of " << content.size() << " bytes";
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture")) << "killed after " << reports << " reports";
+    }
+}
+
+TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
+{
+    const fs::path folder = ScratchFolder();
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    WriteWholeFile(folder / "replaced", "old");
+    fs::permissions(folder / "replaced", ownerOnly);
+
+    constexpr int kCannotRefuse = 2;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!RefuseUnnamedFiles())
+            _exit(kCannotRefuse);
+        umask(027);
+        AtomicFileWriter replaced(folder / "replaced");
+        AtomicFileWriter created(folder / "created");
+        replaced.Write("new");
+        created.Write("new");
+        // Each has a hidden name while it is written.
+        const bool hidden = FileNamesIn(folder).size() == 3;
+        const bool committed = replaced.Commit() && created.Commit();
+        _exit(hidden && committed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotRefuse)
+        GTEST_SKIP() << "the system does not let a process filter its calls";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_THAT(FileNamesIn(folder), ElementsAre("created", "replaced"));
+    EXPECT_EQ(ReadWholeFile(folder / "replaced"), "new");
+    EXPECT_EQ(ReadWholeFile(folder / "created"), "new");
+    EXPECT_EQ(fs::status(folder / "replaced").permissions(), ownerOnly);
+    EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
 }
