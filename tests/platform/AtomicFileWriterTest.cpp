@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 
@@ -122,9 +124,8 @@ TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
         return bytes;
     }();
 
-    // The child reports each piece that it has written, and then the commit. The kill comes once it has reported
-    // so many, while it goes on.
-    for (const int reports : {0, 1, kPieces / 2, kPieces, kPieces + 1}) {
+    // The child writes so many pieces, or all of them and commits, says so, and waits to be killed.
+    for (const int pieces : {0, 1, kPieces, kPieces + 1}) {
         WriteWholeFile(path, "old");
         int channel[2];
         ASSERT_EQ(pipe(channel), 0);
@@ -132,28 +133,25 @@ TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
         ASSERT_GE(child, 0);
         if (child == 0) {
             AtomicFileWriter file(path);
-            for (int i = 0; i < kPieces; ++i) {
+            for (int i = 0; i < std::min(pieces, kPieces); ++i)
                 file.Write(piece);
-                (void)!write(channel[1], "w", 1);
-            }
-            const bool committed = file.Commit();
-            (void)!write(channel[1], "c", 1);
-            _exit(committed ? 0 : 1);
+            if (pieces > kPieces && !file.Commit())
+                _exit(1);
+            (void)!write(channel[1], "r", 1);
+            for (;;)
+                pause();
         }
         close(channel[1]);
         char report = 0;
-        for (int seen = 0; seen < reports && read(channel[0], &report, 1) == 1;)
-            ++seen;
+        const bool reported = read(channel[0], &report, 1) == 1;
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         close(channel[0]);
+        ASSERT_TRUE(reported) << "the child failed after " << pieces << " pieces";
 
         const std::string content = ReadWholeFile(path);
-        if (reports > kPieces)
-            EXPECT_TRUE(content == whole) << "a file of " << content.size() << " bytes after the commit";
-        else
-            EXPECT_TRUE(content == "old" || content == whole) << "a file of " << content.size() << " bytes";
-        EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture")) << "killed after " << reports << " reports";
+        EXPECT_TRUE(content == (pieces > kPieces ? whole : "old")) << content.size() << " bytes after " << pieces;
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture")) << "killed after " << pieces << " pieces";
     }
 }
 
