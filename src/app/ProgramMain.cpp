@@ -12,9 +12,9 @@
 #include "platform/Console.h"
 #include "ui/widgets/FontConfiguration.h"
 #include "ui/widgets/Look.h"
-#include "ui/widgets/PlainText.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdlib>
 #include <exception>
@@ -77,7 +77,11 @@ int EndForUnusableDataFolder(const DataFolderError& error)
     InstallLook();
     if (SomebodyCanAnswer()) {
         InstallWindowIcon();
-        ShowPlainMessage(nullptr, QMessageBox::Critical, "Vorsk cannot start", QString::fromUtf8(error.what()));
+        QMessageBox box(QMessageBox::Critical, "Vorsk cannot start", QString::fromUtf8(error.what()), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        // The command is there to be copied.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
     }
     VorskDebug::StopPrintService();
     return EXIT_FAILURE;

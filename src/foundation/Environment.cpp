@@ -48,9 +48,11 @@ QString MakeFolder(const QDir& parent, const QString& name, const QString& ours 
 } // namespace
 
 DataFolderError::DataFolderError(const std::string& failure, const std::string& folder, std::error_code reason)
-    : RecoverableException(VORSK_HERE("Vorsk could not %s (%s). Make \"%s\" writable for you, or give it back to you "
-                                      "if another user made it, for example with: sudo chown -R \"$USER\" \"%s\". "
-                                      "Then start Vorsk again.",
+    : RecoverableException(VORSK_HERE("Vorsk could not %s (%s).\n\n"
+                                      "The folder \"%s\" must be yours and writable. If another user made it, for "
+                                      "example by starting Vorsk with sudo, give it back to yourself with:\n"
+                                      "    sudo chown -R \"$USER\" \"%s\"\n"
+                                      "Otherwise make it writable. Then start Vorsk again.",
                                       failure.c_str(), reason.message().c_str(), folder.c_str(), folder.c_str()))
 {
 }
