@@ -14,8 +14,10 @@
 #include "ui/widgets/Look.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,13 +33,18 @@ int RunMainWindow()
     window.show();
     return QApplication::exec();
 }
-// The settings need nothing of Qt's application, whose making takes longer than reading them.
-std::jthread BeginLoadingSettings()
+// The settings need nothing of Qt's application, whose making takes longer than reading them. A data folder that
+// cannot be made is handed to the main thread, which tells the user.
+std::jthread BeginLoadingSettings(std::exception_ptr& failure)
 {
     try {
-        return StartThread("LoadSettings", [] {
+        return StartThread("LoadSettings", [&failure] {
             SetThreadName("LoadSettings");
-            Settings::GetInstance();
+            try {
+                Settings::GetInstance();
+            } catch (const DataFolderError&) {
+                failure = std::current_exception();
+            }
         });
     } catch (const ThreadStartError&) {
         return {}; // The first use loads them.
@@ -50,6 +57,32 @@ int EndForWantOfThreads(const ThreadStartError& error)
 {
     constexpr std::chrono::milliseconds kPatience(1000);
     Platform::WriteToConsole(Platform::ConsoleStream::Error, std::string(error.what()) + '\n', kPatience);
+    VorskDebug::StopPrintService();
+    return EXIT_FAILURE;
+}
+
+// Neither of these shows anything to anybody, and a box there would wait for good.
+bool SomebodyCanAnswer()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+// Not a fault of the program, so no report: the error is in the log already, standard error tells whoever started the
+// program, and a box whoever sits at the display.
+int EndForUnusableDataFolder(const DataFolderError& error)
+{
+    constexpr std::chrono::milliseconds kPatience(1000);
+    Platform::WriteToConsole(Platform::ConsoleStream::Error, std::string(error.what()) + '\n', kPatience);
+    InstallLook();
+    if (SomebodyCanAnswer()) {
+        InstallWindowIcon();
+        QMessageBox box(QMessageBox::Critical, "Vorsk cannot start", QString::fromUtf8(error.what()), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        // The command is there to be copied.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
+    }
     VorskDebug::StopPrintService();
     return EXIT_FAILURE;
 }
@@ -72,7 +105,8 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
         return EndForWantOfThreads(error);
     }
 
-    std::jthread settingsLoad = BeginLoadingSettings();
+    std::exception_ptr settingsFailure;
+    std::jthread settingsLoad = BeginLoadingSettings(settingsFailure);
     const QApplication application(argc, argv);
     try {
         StartQtThreads();
@@ -82,7 +116,16 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     BeginInstallingLook();
     if (settingsLoad.joinable())
         settingsLoad.join();
-    Environment::Instance().RequireResources();
+    // The search database is claimed here, not with the window, so that a data folder that cannot be written ends the
+    // start before anything else has begun.
+    try {
+        if (settingsFailure)
+            std::rethrow_exception(settingsFailure);
+        Environment::Instance().RequireResources();
+        Environment::Instance().GetSearchDBPath();
+    } catch (const DataFolderError& error) {
+        return EndForUnusableDataFolder(error);
+    }
     InstallWindowIcon();
 
     const int exitCode = RunMainWindow();

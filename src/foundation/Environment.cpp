@@ -7,6 +7,8 @@
 
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace {
 
 // Reports name the constructor, whichever of its steps fails.
@@ -20,16 +22,40 @@ QString DevelopmentFolder(const QString& executableFolder, const QString& name)
     return path;
 }
 
-QString MakeFolder(const QDir& parent, const QString& name)
+// The nearest folder above `path` that is there: the one in which a folder could not be made.
+std::filesystem::path NearestExistingFolder(std::filesystem::path path)
+{
+    std::error_code ignored;
+    do
+        path = path.parent_path();
+    while (!std::filesystem::is_directory(path, ignored) && path.has_relative_path());
+    return path;
+}
+
+// `ours` is the folder that the user is told to mend; empty for the nearest one that is there.
+QString MakeFolder(const QDir& parent, const QString& name, const QString& ours = {})
 {
     const QString path = QDir::cleanPath(parent.absoluteFilePath(name));
-    if (!QDir().mkpath(path))
-        VorskDebug::Assert(__FILE_NAME__, __LINE__, kConstructor, "unable to create directory %s",
-                           qUtf8Printable(path));
+    std::error_code error;
+    std::filesystem::create_directories(path.toStdString(), error);
+    if (error)
+        throw DataFolderError("make the folder \"" + path.toStdString() + '"',
+                              ours.isEmpty() ? NearestExistingFolder(path.toStdString()).string() : ours.toStdString(),
+                              error);
     return path;
 }
 
 } // namespace
+
+DataFolderError::DataFolderError(const std::string& failure, const std::string& folder, std::error_code reason)
+    : RecoverableException(VORSK_HERE("Vorsk could not %s (%s).\n\n"
+                                      "The folder \"%s\" must be yours and writable. If another user made it, for "
+                                      "example by starting Vorsk with sudo, give it back to yourself with:\n"
+                                      "    sudo chown -R \"$USER\" \"%s\"\n"
+                                      "Otherwise make it writable. Then start Vorsk again.",
+                                      failure.c_str(), reason.message().c_str(), folder.c_str(), folder.c_str()))
+{
+}
 
 Environment& Environment::Instance()
 {
@@ -82,7 +108,11 @@ QFileInfo Environment::GetSearchDBPath()
         mSearchDBPath = mDatabasesPath + (copy == 1 ? "/SearchDB.db" : QString("/SearchDB-%1.db").arg(copy));
         mSearchDBClaim = std::make_unique<FileClaim>(mSearchDBPath.toStdString());
     }
-    VORSK_CHECK(mSearchDBClaim->GetResult() == FileClaim::Result::Claimed, "Could not create database file");
+    if (mSearchDBClaim->GetResult() == FileClaim::Result::Failed) {
+        const std::unique_ptr<FileClaim> failed = std::move(mSearchDBClaim);
+        throw DataFolderError("write the file \"" + failed->GetFailedFile() + '"', mSavedDataPath.toStdString(),
+                              failed->GetError());
+    }
     return QFileInfo(mSearchDBPath);
 }
 
@@ -103,7 +133,8 @@ void Environment::UseDevelopmentLayout()
 
 void Environment::UseReleaseLayout(const QDir& applicationDataFolder)
 {
-    mSavedDataPath = MakeFolder(MakeFolder(applicationDataFolder, "Brelix LLC"), "Vorsk");
-    mErrorsPath = MakeFolder(mSavedDataPath, "Errors");
-    mDatabasesPath = MakeFolder(mSavedDataPath, "Databases");
+    const QString maker = MakeFolder(applicationDataFolder, "Brelix LLC");
+    mSavedDataPath = MakeFolder(maker, "Vorsk", maker);
+    mErrorsPath = MakeFolder(mSavedDataPath, "Errors", mSavedDataPath);
+    mDatabasesPath = MakeFolder(mSavedDataPath, "Databases", mSavedDataPath);
 }

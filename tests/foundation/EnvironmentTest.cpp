@@ -66,3 +66,19 @@ TEST_F(EnvironmentTest, EachRunningCopyEmptiesOnlyItsOwnSearchDatabase)
     EXPECT_EQ(MakeEnvironment()->GetSearchDBPath().filesystemFilePath(), database);
     EXPECT_EQ(fs::file_size(database), 0u);
 }
+
+TEST_F(EnvironmentTest, AFolderOrFileThatCannotBeMadeIsAnErrorThatNamesItAndTheSystemsReason)
+{
+    MakeFolders({"build/bin/Analyzers", "data/Brelix LLC/Vorsk/Databases/SearchDB.db.lock"});
+    const auto environment = MakeEnvironment();
+    const fs::path lock = mRoot / "data/Brelix LLC/Vorsk/Databases/SearchDB.db.lock";
+    EXPECT_THAT([&] { environment->GetSearchDBPath(); }, testing::ThrowsMessage<DataFolderError>(testing::HasSubstr(
+                                                             '"' + lock.string() + "\" (Is a directory)")));
+
+    MakeFolders({"other"});
+    WriteWholeFile(mRoot / "other/Brelix LLC", "");
+    const fs::path folder = mRoot / "other/Brelix LLC";
+    EXPECT_THAT(
+        [&] { Environment(QDir(mRoot / "build/bin"), QDir(mRoot / "other")); },
+        testing::ThrowsMessage<DataFolderError>(testing::HasSubstr('"' + folder.string() + "\" (Not a directory)")));
+}

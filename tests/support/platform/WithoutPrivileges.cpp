@@ -1,6 +1,7 @@
 #include "support/platform/WithoutPrivileges.h"
 
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,4 +19,18 @@ void RunWithoutPrivileges(const std::function<void()>& action)
         action();
     };
     std::async(std::launch::async, run).get();
+}
+
+void GiveUpPrivilegesForGood()
+{
+    // Without them in the bounding set, root gets none back from running a program.
+    bool givenUp = true;
+    for (int capability = 0; capability <= CAP_LAST_CAP; ++capability)
+        givenUp = prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) == 0 && givenUp;
+    __user_cap_header_struct thisProcess{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    givenUp = syscall(SYS_capset, &thisProcess, none) == 0 && givenUp;
+    // Others have nothing to give up.
+    if (!givenUp && geteuid() == 0)
+        _exit(126);
 }
