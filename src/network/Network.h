@@ -28,7 +28,11 @@ public:
     virtual quint16 LocalPort() const = 0;
     virtual bool IsOpen() const = 0;
     virtual bool IsConnected() const = 0;
-    virtual QByteArray ReadAll() = 0;
+    // At most this much of what has arrived. Whatever stays unread is not announced again.
+    virtual QByteArray Read(qint64 mostBytes) = 0;
+    virtual qint64 BytesAvailable() const = 0;
+    // Once this much waits unread, no more is taken from the system, so that a peer that sends on is held back.
+    virtual void SetReadBufferSize(qint64 bytes) = 0;
     virtual void Write(const QByteArray& bytes) = 0;
     virtual void Flush() = 0;
     virtual qint64 BytesToWrite() const = 0;

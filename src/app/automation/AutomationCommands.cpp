@@ -27,6 +27,9 @@ AutomationCommands::AutomationCommands(VorskWindow& window, std::function<void(A
 
 void AutomationCommands::ProcessSocketCommand(const std::string& command)
 {
+    // Paths are UTF-8; one that is not would be written under a name that the client never gave.
+    if (!QByteArrayView(command.data(), static_cast<qsizetype>(command.size())).isValidUtf8())
+        return mReply(AutomationReply::Of(false));
     const QStringList fields = QString::fromStdString(command).split(',');
     const Command* found = FindCommand(fields);
     if (!found || (found->mKind != Command::Kind::Query && IsBusy()))

@@ -94,8 +94,10 @@ AutomationCommands::Outcome AutomationCommands::SocketLoadFromFile(const QString
 
 AutomationCommands::Outcome AutomationCommands::SocketExportAllMatlab(const QStringList& fields)
 {
+    // Without a name, the file would be a hidden ".mat" wherever the path points.
+    const QString path = fields[1].trimmed();
     const std::shared_ptr<Session> session = mWindow.GetSessions().GetShownSession();
-    if (!session || !Report(mWindow, mWindow.CheckSamplesToExport()))
+    if (path.isEmpty() || path.endsWith('/') || !session || !Report(mWindow, mWindow.CheckSamplesToExport()))
         return AutomationReply::Of(false);
     const std::shared_ptr<ServerSession> capture = mWindow.GetApi().GetSessionById(session->GetSessionId());
 
@@ -107,7 +109,7 @@ AutomationCommands::Outcome AutomationCommands::SocketExportAllMatlab(const QStr
     settings.mSamplesRageType = ExportRange::AllTime;
     const ExportTimeline timeline = ExportTimeline::Of(*capture);
     timeline.SetRange(settings, timeline.GetWholeSpan());
-    settings.mFileName = fields[1].trimmed().toStdString();
+    settings.mFileName = path.toStdString();
     if (!settings.mFileName.ends_with(".mat"))
         settings.mFileName += ".mat";
     Settings::GetInstance().SetDataExportSettings(settings);

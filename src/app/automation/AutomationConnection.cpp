@@ -3,28 +3,48 @@
 #include "foundation/VorskDebug.h"
 #include "network/Network.h"
 
+#include <QIODevice>
+
+#include <iterator>
 #include <utility>
 
 namespace {
-constexpr qint64 kFileBlockSize = 256 * 1024;
+
+// Bytes of commands read at a time, and left waiting in the socket while a client is held back.
+constexpr qint64 kReadBlockSize = 64 * 1024;
+// Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
+constexpr qint64 kWriteAheadSize = 256 * 1024;
+// What a waiting reply costs beyond its text: its entry and the allocation of the text.
+constexpr qint64 kReplyOverhead = 128;
+
 } // namespace
 
 AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, QObject* parent)
     : QObject(parent), mSocket(std::move(socket)), mPort(mSocket->LocalPort())
 {
     VORSK_LOG("New Socket Connection, port: %hu", mPort);
+    mSocket->SetReadBufferSize(kReadBlockSize);
     // The socket calls these through the event loop, bar the error, so a command may stay in a dialog for long.
-    mSocket->SetHandlers({.readyRead = [this] { SocketReadyReadSlot(); },
+    mSocket->SetHandlers({.readyRead = [this] { RunCommands(); },
                           .bytesWritten = [this] { WriteReplies(); },
                           .disconnected = [this] { SocketDisconnectedSlot(); },
                           .error = [this] { SocketErrorSlot(); }});
 }
 
-AutomationConnection::~AutomationConnection() = default;
-
-void AutomationConnection::SocketWrite(AutomationReply reply)
+AutomationConnection::~AutomationConnection()
 {
-    mReplies.push_back(std::move(reply));
+    DropReplies();
+}
+
+void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnection* asker)
+{
+    const qint64 weight = reply.mLines.size() + kReplyOverhead;
+    if (asker) {
+        asker->mUnsentReplyBytes += weight;
+        asker->mUnsentFiles += reply.mFile ? 1 : 0;
+    }
+    const bool holdsFile = reply.mFile != nullptr;
+    mReplies.push_back({std::move(reply), asker, weight, holdsFile});
     WriteReplies();
 }
 
@@ -33,12 +53,45 @@ void AutomationConnection::Close()
     mSocket->Abort();
 }
 
-void AutomationConnection::SocketReadyReadSlot()
+bool AutomationConnection::IsHeldBack() const
 {
-    if (!mSocket->IsOpen())
-        return;
-    const QByteArray bytes = mSocket->ReadAll();
-    emit CommandsSignal(mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())}), mPort);
+    return mUnsentReplyBytes > kMostUnsentReplyBytes || mUnsentFiles >= kMostUnsentFiles;
+}
+
+// A command may open a dialog, whose event loop calls this again. The commands read before it wait for it to close,
+// while those that come meanwhile are read and run at once.
+void AutomationConnection::RunCommands()
+{
+    const QPointer self(this);
+    std::deque<std::string> batch;
+    while (self && mSocket->IsOpen()) {
+        if (IsHeldBack()) {
+            // They came before whatever a call within this one left.
+            mCommands.insert(mCommands.begin(), std::make_move_iterator(batch.begin()),
+                             std::make_move_iterator(batch.end()));
+            if (!std::exchange(mIsHoldBackLogged, true))
+                VORSK_LOG("Socket on port %hu is not read until the client takes its replies", mPort);
+            return;
+        }
+        if (batch.empty()) {
+            if (!ReadCommands())
+                return;
+            batch = std::exchange(mCommands, {});
+        }
+        const std::string command = std::move(batch.front());
+        batch.pop_front();
+        emit CommandSignal(this, command);
+    }
+}
+
+bool AutomationConnection::ReadCommands()
+{
+    while (mCommands.empty() && mSocket->BytesAvailable() > 0) {
+        const QByteArray bytes = mSocket->Read(kReadBlockSize);
+        for (std::string& command : mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())}))
+            mCommands.push_back(std::move(command));
+    }
+    return !mCommands.empty();
 }
 
 void AutomationConnection::SocketDisconnectedSlot()
@@ -55,28 +108,56 @@ void AutomationConnection::SocketErrorSlot()
 
 void AutomationConnection::WriteReplies()
 {
-    if (!mSocket->IsConnected()) {
-        mReplies.clear();
-        return;
+    if (!mSocket->IsConnected())
+        return DropReplies();
+    while (!mReplies.empty() && mSocket->BytesToWrite() < kWriteAheadSize) {
+        AutomationReply& reply = mReplies.front().mReply;
+        if (reply.mFile) {
+            WriteFileBlock(reply);
+            continue;
+        }
+        mSocket->Write(reply.mLines + (reply.mSuccess ? "ACK" : "NAK"));
+        const UnsentReply sent = std::move(mReplies.front());
+        mReplies.pop_front();
+        ForgetSent(sent);
     }
-    for (; !mReplies.empty() && SocketWriteFile(mReplies.front()); mReplies.pop_front())
-        mSocket->Write(mReplies.front().mLines + (mReplies.front().mSuccess ? "ACK" : "NAK"));
     // The next command may keep the event loop waiting.
     mSocket->Flush();
 }
 
-bool AutomationConnection::SocketWriteFile(AutomationReply& reply)
+// Closes the file once it has all gone, or once it cannot be read on.
+void AutomationConnection::WriteFileBlock(AutomationReply& reply)
 {
-    while (reply.mFile && !reply.mFile->atEnd()) {
-        if (mSocket->BytesToWrite() >= kFileBlockSize)
-            return false;
-        const QByteArray block = reply.mFile->read(kFileBlockSize);
-        if (block.isEmpty()) {
-            VORSK_LOG("Could not read the file to send: %s", qUtf8Printable(reply.mFile->errorString()));
-            reply.mSuccess = false;
-            break;
-        }
-        mSocket->Write(block);
+    const QByteArray block = reply.mFile->read(kWriteAheadSize);
+    if (block.isEmpty() && !reply.mFile->atEnd()) {
+        VORSK_LOG("Could not read the file to send: %s", qUtf8Printable(reply.mFile->errorString()));
+        reply.mSuccess = false;
     }
-    return true;
+    mSocket->Write(block);
+    if (block.isEmpty() || reply.mFile->atEnd())
+        reply.mFile.reset();
+}
+
+void AutomationConnection::DropReplies()
+{
+    while (!mReplies.empty()) {
+        const UnsentReply dropped = std::move(mReplies.front());
+        mReplies.pop_front();
+        ForgetSent(dropped);
+    }
+}
+
+void AutomationConnection::ForgetSent(const UnsentReply& sent)
+{
+    AutomationConnection* asker = sent.mAsker;
+    if (!asker)
+        return;
+    const bool wasHeldBack = asker->IsHeldBack();
+    asker->mUnsentReplyBytes -= sent.mWeight;
+    asker->mUnsentFiles -= sent.mHoldsFile ? 1 : 0;
+    // Through the event loop: this may be called while one of the asker's commands runs.
+    if (wasHeldBack && !asker->IsHeldBack()) {
+        asker->mIsHoldBackLogged = false;
+        QMetaObject::invokeMethod(asker, &AutomationConnection::RunCommands, Qt::QueuedConnection);
+    }
 }

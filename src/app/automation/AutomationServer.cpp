@@ -5,6 +5,8 @@
 #include "foundation/settings/Settings.h"
 #include "network/Network.h"
 
+#include <QScopedValueRollback>
+
 #include <functional>
 #include <utility>
 
@@ -53,21 +55,20 @@ void AutomationServer::NewConnectionSlot()
 {
     while (std::unique_ptr<TcpSocket> socket = mSocketServer->NextPendingConnection()) {
         mNewestConnection = new AutomationConnection(std::move(socket), this);
-        connect(mNewestConnection, &AutomationConnection::CommandsSignal, this, &AutomationServer::CommandsSlot);
+        connect(mNewestConnection, &AutomationConnection::CommandSignal, this, &AutomationServer::CommandSlot);
     }
 }
 
-void AutomationServer::CommandsSlot(const std::vector<std::string>& commands, quint16 port)
+void AutomationServer::CommandSlot(AutomationConnection* asker, const std::string& command)
 {
-    for (const std::string& command : commands) {
-        VORSK_LOG("Received command on port %hu: %s", port, command.c_str());
-        mCommands.ProcessSocketCommand(command);
-    }
+    VORSK_LOG("Received command on port %hu: %s", asker->Port(), command.c_str());
+    const QScopedValueRollback asking(mAsker, QPointer(asker));
+    mCommands.ProcessSocketCommand(command);
 }
 
 void AutomationServer::SocketReply(AutomationReply reply)
 {
     VORSK_LOG("%s", reply.mSuccess ? "Success" : "Could not understand command");
     if (mNewestConnection)
-        mNewestConnection->SocketWrite(std::move(reply));
+        mNewestConnection->SocketWrite(std::move(reply), mAsker);
 }

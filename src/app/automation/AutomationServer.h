@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class AutomationConnection;
 class TcpListener;
@@ -31,11 +30,13 @@ private:
     void BeginListening(quint16 port);
     void StopListening();
     void NewConnectionSlot();
-    void CommandsSlot(const std::vector<std::string>& commands, quint16 port);
+    void CommandSlot(AutomationConnection* asker, const std::string& command);
     void SocketReply(AutomationReply reply);
 
     AutomationCommands mCommands;
     std::unique_ptr<TcpListener> mSocketServer;
     // Every reply goes here, whoever asked. Once it has closed, replies are dropped until the next client comes.
     QPointer<AutomationConnection> mNewestConnection;
+    // Whose command runs now, so that its replies count against its limits. Commands can nest in a dialog's loop.
+    QPointer<AutomationConnection> mAsker;
 };

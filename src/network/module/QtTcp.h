@@ -16,7 +16,9 @@ public:
     quint16 LocalPort() const override { return mSocket->localPort(); }
     bool IsOpen() const override { return mSocket->isOpen(); }
     bool IsConnected() const override { return mSocket->state() == QAbstractSocket::ConnectedState; }
-    QByteArray ReadAll() override { return mSocket->readAll(); }
+    QByteArray Read(qint64 mostBytes) override { return mSocket->read(mostBytes); }
+    qint64 BytesAvailable() const override { return mSocket->bytesAvailable(); }
+    void SetReadBufferSize(qint64 bytes) override { mSocket->setReadBufferSize(bytes); }
     void Write(const QByteArray& bytes) override { mSocket->write(bytes); }
     void Flush() override { mSocket->flush(); }
     qint64 BytesToWrite() const override { return mSocket->bytesToWrite(); }

@@ -153,6 +153,22 @@ TEST_F(AutomationServerTest, AFailureIsShownAndAnsweredWithoutHoldingUpLaterComm
     EXPECT_EQ(Ask("CAPTURE_TO_FILE," + mFolder + "/good.vorskdata"), "ACK");
 }
 
+TEST_F(AutomationServerTest, APathThatNamesNoFileAsGivenIsRefused)
+{
+    OpenTab(kSerialBytes);
+    AddAnalyzer("Async Serial", {0});
+    for (const std::string& command :
+         {"SAVE_TO_FILE," + mFolder + "/bad\xff.vorskdata", "CAPTURE_TO_FILE," + mFolder + "/bad\xc3(.vorskdata",
+          "EXPORT_ANALYZER,1," + mFolder + "/bad\xff.csv", "EXPORT_ALL_MATLAB,"s, "EXPORT_ALL_MATLAB, "s,
+          "EXPORT_ALL_MATLAB," + mFolder + "/"})
+        EXPECT_EQ(Ask(command), "NAK") << command;
+    EXPECT_FALSE(std::filesystem::exists(".mat"));
+    EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
+
+    EXPECT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/gr\xc3\xbcn.vorskdata"), "ACK");
+    EXPECT_THAT(FileNamesIn(mFolder), testing::ElementsAre("gr\xc3\xbcn.vorskdata"));
+}
+
 TEST_F(AutomationServerTest, NothingChangesUnderACaptureOrADialog)
 {
     OpenTab(kSerialBytes);

@@ -51,3 +51,12 @@ bool RunningProgram::LogShows(const std::string& text)
                [&] { return shows() || mProcess.waitForFinished(1) || mProcess.state() != QProcess::Running; }) &&
            shows();
 }
+
+std::size_t RunningProgram::CountInLog(const std::string& text) const
+{
+    const std::string log = ReadWholeFile(mLogPath);
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}

@@ -22,6 +22,8 @@ public:
 
     // Waits until the log holds the text; false if the program ends first.
     [[nodiscard]] bool LogShows(const std::string& text);
+    // How often the log holds the text now.
+    std::size_t CountInLog(const std::string& text) const;
 
 private:
     const std::uint16_t mPort;
