@@ -5,11 +5,10 @@
 #include "support/platform/ScratchFolder.h"
 
 #include <QDeadlineTimer>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -18,6 +17,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether the process has a file open in the folder of `target`, named or not, other than `target`, with fewer than
+// `written` bytes in it.
+bool WritesBeside(int id, const std::filesystem::path& target, std::uintmax_t written)
+{
+    for (const auto& link : std::filesystem::directory_iterator("/proc/" + std::to_string(id) + "/fd")) {
+        // The link leads to the file itself, even to one without a name.
+        std::error_code closedMeanwhile;
+        const std::filesystem::path open = std::filesystem::read_symlink(link, closedMeanwhile);
+        if (!closedMeanwhile && open.parent_path() == target.parent_path() && open != target &&
+            is_regular_file(link, closedMeanwhile) && file_size(link, closedMeanwhile) < written)
+            return true;
+    }
+    return false;
+}
+
 // Has the program repeat commands that save `file`, and halts it again and again until it is caught with fewer than
 // `written` bytes in a file beside it. It stays halted there until RunningProgram kills it.
 bool HaltWhileWriting(const RunningProgram& program, const std::vector<std::string>& commands,
@@ -25,10 +39,6 @@ bool HaltWhileWriting(const RunningProgram& program, const std::vector<std::stri
 {
     const int id = program.GetProcessId();
     const std::filesystem::path target = std::filesystem::canonical(file);
-    const auto isUnfinished = [&](const std::filesystem::path& open) {
-        return open.parent_path() == target.parent_path() && open != target && is_regular_file(open) &&
-               file_size(open) < written;
-    };
 
     AutomationClient client(program.GetPort());
     std::size_t sent = 0;
@@ -38,7 +48,7 @@ bool HaltWhileWriting(const RunningProgram& program, const std::vector<std::stri
         siginfo_t halted;
         if (kill(id, SIGSTOP) != 0 || waitid(P_PID, static_cast<id_t>(id), &halted, WSTOPPED) != 0)
             return false;
-        if (std::ranges::any_of(program.GetOpenFiles(), isUnfinished))
+        if (WritesBeside(id, target, written))
             return true;
         kill(id, SIGCONT);
     }
@@ -61,6 +71,7 @@ TEST(KilledWhileSaving, TheEarlierFileAndTheSettingsStayReadable)
         ASSERT_EQ(client.Ask("CAPTURE_TO_FILE," + path), "ACK");
         ASSERT_TRUE(HaltWhileWriting(program, {"SAVE_TO_FILE," + path}, path, std::filesystem::file_size(path) / 2));
     }
+    EXPECT_THAT(FileNamesIn(folder), testing::ElementsAre("precious.vorskdata")) << "nothing is left beside it";
 
     // Loading saves the settings when it is from another folder than the last time. They go out in one write,
     // so any moment before the rename will do.
