@@ -24,6 +24,12 @@ using namespace std::string_literals;
 
 constexpr const char* kHeldBack = "is not read until the client takes its replies";
 constexpr long kMostGrowthKilobytes = 64 * 1024;
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer holds freed memory back.
+constexpr bool kJudgesMemory = false;
+#else
+constexpr bool kJudgesMemory = true;
+#endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
 // How long a client may find nothing to do before it takes the program to be waiting for it.
 constexpr int kQuietMilliseconds = 500;
@@ -134,7 +140,7 @@ TEST(UnreadReplies, AClientThatNeverReadsIsHeldBackAndThenAnsweredInFull)
     const long grown = AnonymousKilobytes(program) - before;
     std::cout << "Sent " << sent / 1024 << " KiB of commands before the program stopped reading; it grew by " << grown
               << " KiB" << std::endl;
-    EXPECT_LE(grown, kMostGrowthKilobytes);
+    EXPECT_TRUE(!kJudgesMemory || grown <= kMostGrowthKilobytes);
 
     const std::size_t commands = sent / command.size();
     const std::string received = flooding.Receive(commands * reply.size());
