@@ -39,11 +39,11 @@ AutomationConnection::~AutomationConnection()
 void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnection* asker)
 {
     const qint64 weight = reply.mLines.size() + kReplyOverhead;
+    const bool holdsFile = reply.mFile != nullptr;
     if (asker) {
         asker->mUnsentReplyBytes += weight;
-        asker->mUnsentFiles += reply.mFile ? 1 : 0;
+        asker->mUnsentFiles += holdsFile ? 1 : 0;
     }
-    const bool holdsFile = reply.mFile != nullptr;
     mReplies.push_back({std::move(reply), asker, weight, holdsFile});
     WriteReplies();
 }
