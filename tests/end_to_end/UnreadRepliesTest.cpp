@@ -31,8 +31,10 @@ constexpr bool kJudgesMemory = false;
 constexpr bool kJudgesMemory = true;
 #endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
-// How long a client may find nothing to do before it takes the program to be waiting for it.
+// How long a client may find nothing to send before it looks whether the program is holding it back.
 constexpr int kQuietMilliseconds = 500;
+// Only a fault keeps a reply waiting this long.
+constexpr int kPatienceMilliseconds = 120'000;
 
 long AnonymousKilobytes(const RunningProgram& program)
 {
@@ -72,7 +74,7 @@ public:
         constexpr int kMostQuietTimes = 240;
         std::size_t sent = 0;
         for (int quiet = 0; sent < bytes.size() && quiet < kMostQuietTimes;) {
-            if (!IsReady(POLLOUT)) {
+            if (!IsReady(POLLOUT, kQuietMilliseconds)) {
                 if (done())
                     break;
                 ++quiet;
@@ -89,12 +91,12 @@ public:
         return SendUntil(bytes, [] { return true; });
     }
 
-    // Exactly this many bytes, or fewer if the program goes quiet first.
+    // Exactly this many bytes, or fewer if the connection ends first.
     std::string Receive(std::size_t size)
     {
         std::string received(size, '\0');
         std::size_t filled = 0;
-        while (filled < size && IsReady(POLLIN)) {
+        while (filled < size && IsReady(POLLIN, kPatienceMilliseconds)) {
             const ssize_t count = recv(mSocket, received.data() + filled, size - filled, MSG_DONTWAIT);
             if (count <= 0)
                 break;
@@ -105,10 +107,10 @@ public:
     }
 
 private:
-    bool IsReady(short event) const
+    bool IsReady(short event, int milliseconds) const
     {
         pollfd wanted{.fd = mSocket, .events = event, .revents = 0};
-        return poll(&wanted, 1, kQuietMilliseconds) == 1 && (wanted.revents & event) != 0;
+        return poll(&wanted, 1, milliseconds) == 1 && (wanted.revents & event) != 0;
     }
 
     const int mSocket;
