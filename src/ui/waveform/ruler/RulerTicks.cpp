@@ -124,7 +124,8 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
 
     // Without a major label in sight nothing would say where the view is, so the first tick in it spells out its time,
     // one digit finer than a major label so that it stays exact. A major tick just left of the view still shows the
-    // start of its label, and a second one there would be drawn over it.
+    // start of its label, and a second one there would be drawn over it. The offsets after it count from it until the
+    // next major tick, so that each one added to the full time before it still gives its own time.
     const double viewWidth = (right - left) / secondsPerPixel;
     const auto inView = [&](const RulerTick& tick) { return tick.mX >= 0 && tick.mX < viewWidth; };
     const auto labelInSight = [&](const RulerTick& tick) {
@@ -137,6 +138,9 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
             first->mMajor = true;
             first->mText = power > kSmallestPower ? GetMajorLabel(number * kTicksPerMajor, power - 1)
                                                   : GetMajorLabel(number, power);
+            std::int64_t offset = 0;
+            for (auto tick = first + 1; tick != ticks.end() && !tick->mMajor; ++tick)
+                tick->mText = GetMinorLabel(++offset, power);
         }
     }
     return ticks;

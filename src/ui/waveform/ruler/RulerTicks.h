@@ -32,6 +32,6 @@ using MajorLabelWidth = std::function<int(const QString&)>;
 
 // The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
 // labelled, which a sample rate or zoom from a damaged file can give. When no major label reaches into the view, the
-// first tick in it is made major and gives its full time.
+// first tick in it is made major and gives its full time, and the minor labels after it count from it.
 std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
                                    const MajorLabelWidth& majorLabelWidth);

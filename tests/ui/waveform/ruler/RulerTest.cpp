@@ -82,9 +82,9 @@ TEST(RulerTicks, AViewWithoutAMajorLabelSpellsOutTheTimeOfItsFirstTick)
         const char* first;
         const char* second;
     } cases[] = {
-        {1234.05e-6, 47, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.2 \u00b5s"},
+        {1234.05e-6, 47, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
         {1234.05e-6, 48, "+0.1 \u00b5s", "+0.2 \u00b5s"},
-        {-1234.85e-6, 500, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.3 \u00b5s"},
+        {-1234.85e-6, 500, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.1 \u00b5s"},
     };
     for (const auto& [left, majorLabelWidth, first, second] : cases) {
         const auto width = [&](const QString&) { return majorLabelWidth; };
@@ -97,6 +97,81 @@ TEST(RulerTicks, AViewWithoutAMajorLabelSpellsOutTheTimeOfItsFirstTick)
             return tick.mMajor && tick.mX < 800 && tick.mX + kMajorLabelX + majorLabelWidth > 0;
         };
         EXPECT_EQ(std::ranges::count_if(ticks, majorInSight), 1) << majorLabelWidth;
+    }
+}
+
+// The time that a label reads, as a user reads it, in picoseconds: "- 0 s : 20 ms", "+0.3 ns".
+std::int64_t ReadPicoseconds(QString text)
+{
+    const bool negative = text.startsWith(QStringLiteral("- "));
+    text.remove(0, negative ? 2 : text.startsWith(u'+') ? 1 : 0);
+    std::int64_t total = 0;
+    for (const QString& group : text.split(QStringLiteral(" : "))) {
+        const QStringList numberAndUnit = group.split(u' ');
+        const QStringList units{"s", "ms", QString::fromUtf8("\u00b5s"), "ns", "ps"};
+        const qsizetype unit = units.indexOf(numberAndUnit.value(1));
+        EXPECT_TRUE(numberAndUnit.size() == 2 && unit >= 0) << text.toStdString();
+        std::int64_t scale = 1;
+        for (qsizetype i = unit; i < 4; ++i)
+            scale *= 1000;
+        QString digits = numberAndUnit.value(0);
+        for (qsizetype point = digits.indexOf(u'.'); point >= 0 && point < digits.size() - 1; ++point)
+            scale /= 10;
+        bool number = false;
+        total += digits.remove(u'.').toLongLong(&number) * scale;
+        EXPECT_TRUE(number) << text.toStdString();
+    }
+    return negative ? -total : total;
+}
+
+TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
+{
+    // Views with a major tick in them and views between two, where the first tick spells out its time.
+    const struct {
+        double left;
+        double right;
+        double secondsPerPixel;
+        std::int64_t stepPicoseconds;
+        const char* fullTime; // the first full-time label
+        const char* offset;   // the label after it
+    } views[] = {
+        {0.55e-3, 0.85e-3, 1e-6, 100'000'000, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {1.5, 1.9, 1e-3, 100'000'000'000, "1 s : 500 ms", "+0.1 s"},
+        {12.34, 12.38, 1e-4, 10'000'000'000, "12 s : 340 ms", "+10 ms"},
+        {-0.85e-3, -0.55e-3, 1e-6, 100'000'000, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
+        {-0.45e-3, 0.35e-3, 1e-6, 100'000'000, "0 s : 0 ms", "+0.1 ms"},
+        {-1.25e-3, -0.45e-3, 1e-6, 100'000'000, "- 0 s : 1 ms", "+0.1 ms"},
+        {1234.05e-6, 1234.85e-6, 1e-9, 100'000, "0 s : 1 ms : 234 \u00b5s", "+0.1 \u00b5s"},
+        {5.5e-12, 13.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
+        {11.5e-12, 19.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
+        {-19.5e-12, -11.5e-12, 1e-14, 1, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
+        {115e-12, 195e-12, 1e-13, 10, "0 s : 0 ms : 0 \u00b5s : 0 ns : 120 ps", "+10 ps"},
+        {20.5, 95.5, 0.1, 10'000'000'000'000, "30 s", "+10 s"},
+        {-95.5, -20.5, 0.1, 10'000'000'000'000, "- 90 s", "+10 s"},
+        {500'000.00055, 500'000.00085, 1e-6, 100'000'000, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+    };
+    for (const auto& [left, right, secondsPerPixel, step, fullTime, offset] : views) {
+        const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, 35, SevenPixelsACharacter);
+        const auto timeOf = [&](const RulerTick& tick) {
+            return std::llround((left + tick.mX * secondsPerPixel) * 1e12 / static_cast<double>(step)) * step;
+        };
+        const auto firstFullTime = std::ranges::find_if(ticks, &RulerTick::mMajor);
+        ASSERT_TRUE(firstFullTime != ticks.end() && firstFullTime + 1 != ticks.end()) << left;
+        EXPECT_EQ(firstFullTime[0].mText.toStdString(), fullTime);
+        EXPECT_EQ(firstFullTime[1].mText.toStdString(), offset);
+        std::int64_t fullTimeBefore = 0;
+        int offsets = 0;
+        for (auto tick = firstFullTime; tick != ticks.end(); ++tick) {
+            if (tick->mMajor) {
+                fullTimeBefore = ReadPicoseconds(tick->mText);
+                EXPECT_EQ(fullTimeBefore, timeOf(*tick)) << tick->mText.toStdString();
+                continue;
+            }
+            EXPECT_EQ(fullTimeBefore + ReadPicoseconds(tick->mText), timeOf(*tick))
+                << left << " s, " << tick->mText.toStdString() << " at " << tick->mX;
+            ++offsets;
+        }
+        EXPECT_GE(offsets, 3) << left;
     }
 }
 
