@@ -22,38 +22,47 @@ QString DevelopmentFolder(const QString& executableFolder, const QString& name)
     return path;
 }
 
-// The nearest folder above `path` that is there: the one in which a folder could not be made.
-std::filesystem::path NearestExistingFolder(std::filesystem::path path)
-{
-    std::error_code ignored;
-    do
-        path = path.parent_path();
-    while (!std::filesystem::is_directory(path, ignored) && path.has_relative_path());
-    return path;
-}
-
-// `ours` is the folder that the user is told to mend; empty for the nearest one that is there.
-QString MakeFolder(const QDir& parent, const QString& name, const QString& ours = {})
+// `place` is where the folder lies, which decides what the user is told.
+QString MakeFolder(const QDir& parent, const QString& name, DataFolderError::Place place)
 {
     const QString path = QDir::cleanPath(parent.absoluteFilePath(name));
     std::error_code error;
     std::filesystem::create_directories(path.toStdString(), error);
-    if (error)
-        throw DataFolderError("make the folder \"" + path.toStdString() + '"',
-                              ours.isEmpty() ? NearestExistingFolder(path.toStdString()).string() : ours.toStdString(),
-                              error);
+    if (error) {
+        // A folder that could not be made is to be mended itself, not the one above it, which may be a home or "/".
+        const QString folder = place == DataFolderError::Place::DataHome ? path : parent.absolutePath();
+        throw DataFolderError("make the folder \"" + path.toStdString() + '"', folder.toStdString(), place, error);
+    }
     return path;
+}
+
+std::string AdviceFor(const std::string& folder, DataFolderError::Place place)
+{
+    switch (place) {
+    case DataFolderError::Place::DataHome:
+        // The failure names the folder.
+        return "Vorsk keeps its settings in that folder. Make sure that you can make and write it, or set "
+               "XDG_DATA_HOME "
+               "to a folder that you can write, in which Vorsk then keeps them. Then start Vorsk again.";
+    case DataFolderError::Place::ProgramFolder:
+        return "The folder \"" + folder +
+               "\" must be yours and writable. If another user made it, for example by starting Vorsk with sudo, give "
+               "it back to yourself with:\n    sudo chown -R \"$USER\" \"" +
+               folder +
+               "\"\nOtherwise make it writable, or set XDG_DATA_HOME to a folder that you can write. Then start Vorsk "
+               "again.";
+    case DataFolderError::Place::DevelopmentTree:
+        return "Make the folder \"" + folder + "\" of the development tree writable. Then start Vorsk again.";
+    }
+    return {};
 }
 
 } // namespace
 
-DataFolderError::DataFolderError(const std::string& failure, const std::string& folder, std::error_code reason)
-    : RecoverableException(VORSK_HERE("Vorsk could not %s (%s).\n\n"
-                                      "The folder \"%s\" must be yours and writable. If another user made it, for "
-                                      "example by starting Vorsk with sudo, give it back to yourself with:\n"
-                                      "    sudo chown -R \"$USER\" \"%s\"\n"
-                                      "Otherwise make it writable. Then start Vorsk again.",
-                                      failure.c_str(), reason.message().c_str(), folder.c_str(), folder.c_str()))
+DataFolderError::DataFolderError(const std::string& failure, const std::string& folder, Place place,
+                                 std::error_code reason)
+    : RecoverableException(VORSK_HERE("Vorsk could not %s (%s).\n\n%s", failure.c_str(), reason.message().c_str(),
+                                      AdviceFor(folder, place).c_str()))
 {
 }
 
@@ -111,6 +120,8 @@ QFileInfo Environment::GetSearchDBPath()
     if (mSearchDBClaim->GetResult() == FileClaim::Result::Failed) {
         const std::unique_ptr<FileClaim> failed = std::move(mSearchDBClaim);
         throw DataFolderError("write the file \"" + failed->GetFailedFile() + '"', mSavedDataPath.toStdString(),
+                              mIsDevelopmentTree ? DataFolderError::Place::DevelopmentTree
+                                                 : DataFolderError::Place::ProgramFolder,
                               failed->GetError());
     }
     return QFileInfo(mSearchDBPath);
@@ -125,6 +136,7 @@ void Environment::RequireResources() const
 
 void Environment::UseDevelopmentLayout()
 {
+    mIsDevelopmentTree = true;
     mSavedDataPath = DevelopmentFolder(mExecutablePath, "Settings");
     mErrorsPath = DevelopmentFolder(mExecutablePath, "Errors");
     mAnalyzerPath = DevelopmentFolder(mExecutablePath, "Analyzers");
@@ -133,8 +145,9 @@ void Environment::UseDevelopmentLayout()
 
 void Environment::UseReleaseLayout(const QDir& applicationDataFolder)
 {
-    const QString maker = MakeFolder(applicationDataFolder, "Brelix LLC");
-    mSavedDataPath = MakeFolder(maker, "Vorsk", maker);
-    mErrorsPath = MakeFolder(mSavedDataPath, "Errors", mSavedDataPath);
-    mDatabasesPath = MakeFolder(mSavedDataPath, "Databases", mSavedDataPath);
+    using Place = DataFolderError::Place;
+    const QString maker = MakeFolder(applicationDataFolder, "Brelix LLC", Place::DataHome);
+    mSavedDataPath = MakeFolder(maker, "Vorsk", Place::ProgramFolder);
+    mErrorsPath = MakeFolder(mSavedDataPath, "Errors", Place::ProgramFolder);
+    mDatabasesPath = MakeFolder(mSavedDataPath, "Databases", Place::ProgramFolder);
 }

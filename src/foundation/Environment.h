@@ -17,7 +17,18 @@ class FileClaim;
 // this message and without a report. `failure` says what could not be done; `folder` is the one to mend.
 class DataFolderError : public RecoverableException {
 public:
-    DataFolderError(const std::string& failure, const std::string& folder, std::error_code reason);
+    // Where the folder lies decides the advice. Only the program's own folders are offered to be taken back with chown:
+    // above them lie a home, or a system folder, whose owner must stay.
+    enum class Place {
+        // The folder that could not be made in the user's data folder, which XDG_DATA_HOME can move.
+        DataHome,
+        // "Brelix LLC" or a folder below it.
+        ProgramFolder,
+        // A folder of the development tree.
+        DevelopmentTree,
+    };
+
+    DataFolderError(const std::string& failure, const std::string& folder, Place place, std::error_code reason);
 };
 
 // Where everything lives. With an "Analyzers" folder beside the program it is an installation, and the per-user folders
@@ -60,6 +71,7 @@ private:
     QString mErrorsPath;
     QString mAnalyzerPath;
     QString mDatabasesPath;
+    bool mIsDevelopmentTree = false;
 
     std::mutex mSearchDBMutex;
     QString mSearchDBPath;

@@ -62,6 +62,14 @@ void ApplyUmask(int file, const std::filesystem::path& folder)
         fchmod(file, made.st_mode & 0777 & ~*umask);
 }
 
+// Root may give the replacement any owner, a user only a group of the user's own, and some file systems keep neither.
+// Returns false when the replacement keeps the owner and group that it was made with.
+bool KeepOwner(int file, const struct stat& existing)
+{
+    return fchown(file, existing.st_uid, existing.st_gid) == 0 ||
+           fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
+}
+
 // Makes a rename outlast a power cut. Not every file system can, and the file is in place either way.
 void FlushFolder(const std::filesystem::path& path)
 {
@@ -94,9 +102,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
         Fail(errno);
     } else {
         OpenBeside(path, false);
-        // Some file systems have no permissions to set.
-        if (!HasFailed())
+        // The mode comes last, since a change of owner may clear some of its bits. Some file systems have no
+        // permissions to set.
+        if (!HasFailed()) {
+            KeepOwner(mFile, existing);
             fchmod(mFile, existing.st_mode & 0777);
+        }
     }
 }
 

@@ -15,8 +15,8 @@
 // the target, so a process killed during the write leaves nothing behind. Elsewhere it has a hidden name throughout.
 //
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
-// A symbolic link is followed, a replaced file keeps its permissions, and a write-protected one is refused. A target
-// that cannot be replaced (a pipe, a device) is written directly.
+// A symbolic link is followed, a replaced file keeps its permissions and, where the system allows it, its owner and
+// group, and a write-protected one is refused. A target that cannot be replaced (a pipe, a device) is written directly.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);

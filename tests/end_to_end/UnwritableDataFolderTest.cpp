@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -18,36 +20,69 @@ namespace fs = std::filesystem;
 // Only a fault takes this long.
 constexpr int kPatienceMilliseconds = 120'000;
 
-// A data folder that the user cannot write, as a start with sudo or a read-only copy leaves it.
+// A data folder that the user cannot write or make, as a start with sudo, a read-only copy or a service account
+// without a home leaves it.
 struct Unwritable {
     const char* mName;
-    // Made, then made read-only, in this order; relative to the folder that holds "Brelix LLC".
-    std::vector<const char*> mReadOnlyFolders;
+    // Made, then taken from the user (given to another user, or made read-only where the tests cannot), in this order.
+    std::vector<const char*> mTakenFolders;
+    // The home, or none to keep the tests' own one.
+    const char* mHome;
+    // XDG_DATA_HOME, or none to leave it unset.
+    const char* mDataHome;
     // What the program says it could not make or write.
     const char* mFailedPath;
+    // The folder that it offers to give back to the user with chown, if any.
+    const char* mGivenBack;
 };
 
+// Paths are relative to a folder of the test's own.
 const Unwritable kCases[] = {
     {"the whole data folder",
-     {"Brelix LLC/Vorsk/Errors", "Brelix LLC/Vorsk/Databases", "Brelix LLC/Vorsk"},
-     "Brelix LLC/Vorsk/Databases/SearchDB.db.lock"},
-    {"only Databases", {"Brelix LLC/Vorsk/Databases"}, "Brelix LLC/Vorsk/Databases/SearchDB.db.lock"},
-    {"a home in which the folder cannot be made", {""}, "Brelix LLC"},
+     {"data/Brelix LLC/Vorsk/Errors", "data/Brelix LLC/Vorsk/Databases", "data/Brelix LLC/Vorsk"},
+     nullptr,
+     "data",
+     "data/Brelix LLC/Vorsk/Databases/SearchDB.db.lock",
+     "data/Brelix LLC/Vorsk"},
+    {"only Databases",
+     {"data/Brelix LLC/Vorsk/Databases"},
+     nullptr,
+     "data",
+     "data/Brelix LLC/Vorsk/Databases/SearchDB.db.lock",
+     "data/Brelix LLC/Vorsk"},
+    {"a data folder in which the folder cannot be made", {"data"}, nullptr, "data", "data/Brelix LLC", nullptr},
+    {"a data folder of another user's", {"other"}, nullptr, "other", "other/Brelix LLC", nullptr},
+    {"a home that is not there",
+     {"closed"},
+     "closed/nonexistent",
+     nullptr,
+     "closed/nonexistent/.local/share/Brelix LLC",
+     nullptr},
+    {"a home of another user's", {"home"}, "home", nullptr, "home/.local/share/Brelix LLC", nullptr},
 };
 
 // The real program, bound by the permissions of files even when the tests run as root.
 class ProgramOnUnwritableFolder {
 public:
     ProgramOnUnwritableFolder(const Unwritable& unwritable, QProcessEnvironment environment)
-        : mFolder(ScratchFolder() / unwritable.mName), mData(mFolder / "data")
+        : mFolder(ScratchFolder() / unwritable.mName)
     {
-        for (const char* folder : unwritable.mReadOnlyFolders)
-            fs::create_directories(mData / folder);
-        for (const char* folder : unwritable.mReadOnlyFolders) {
-            fs::permissions(mData / folder, fs::perms::owner_read | fs::perms::owner_exec);
-            mReadOnly.push_back(mData / folder);
+        for (const char* folder : unwritable.mTakenFolders)
+            fs::create_directories(mFolder / folder);
+        for (const char* folder : unwritable.mTakenFolders) {
+            const fs::path path = mFolder / folder;
+            constexpr uid_t kAnotherUser = 65534;
+            if (geteuid() != 0 || chown(path.c_str(), kAnotherUser, kAnotherUser) != 0) {
+                fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
+                mReadOnly.push_back(path);
+            }
         }
-        environment.insert("XDG_DATA_HOME", QString::fromStdString(mData));
+        if (unwritable.mHome)
+            environment.insert("HOME", QString::fromStdString(mFolder / unwritable.mHome));
+        if (unwritable.mDataHome)
+            environment.insert("XDG_DATA_HOME", QString::fromStdString(mFolder / unwritable.mDataHome));
+        else
+            environment.remove("XDG_DATA_HOME");
         mProcess.setProcessEnvironment(environment);
         // With no report folder yet, a report would land here.
         mProcess.setWorkingDirectory(QString::fromStdString(mFolder));
@@ -64,7 +99,7 @@ public:
             fs::permissions(folder, fs::perms::owner_all);
     }
 
-    std::string Path(const char* relative) const { return '"' + (mData / relative).string() + '"'; }
+    std::string Path(const char* relative) const { return '"' + (mFolder / relative).string() + '"'; }
 
     std::vector<fs::path> Reports() const
     {
@@ -80,11 +115,11 @@ public:
 
 private:
     const fs::path mFolder;
-    const fs::path mData;
     std::vector<fs::path> mReadOnly;
 };
 
-// Not a fault of the program: it says what it could not write and why, where nobody can answer a box, and ends.
+// Not a fault of the program: it says what it could not write and why, where nobody can answer a box, and ends. It
+// offers chown only for its own folders, never for a home or anything above it.
 TEST(UnwritableDataFolder, AnOffScreenStartEndsSayingWhichFolderAndWhyWithoutAReport)
 {
     for (const Unwritable& unwritable : kCases) {
@@ -98,8 +133,13 @@ TEST(UnwritableDataFolder, AnOffScreenStartEndsSayingWhichFolderAndWhyWithoutARe
         EXPECT_EQ(program.mProcess.exitCode(), 1) << log;
         const std::string reason = program.Path(unwritable.mFailedPath) + " (Permission denied)";
         EXPECT_THAT(console, HasSubstr(reason));
-        EXPECT_THAT(console, HasSubstr("writable"));
+        EXPECT_THAT(console, HasSubstr("XDG_DATA_HOME"));
         EXPECT_THAT(log, HasSubstr(reason));
+        if (unwritable.mGivenBack)
+            EXPECT_THAT(console,
+                        HasSubstr("\n    sudo chown -R \"$USER\" " + program.Path(unwritable.mGivenBack) + '\n'));
+        else
+            EXPECT_THAT(console, Not(HasSubstr("chown")));
         EXPECT_THAT(program.Reports(), testing::IsEmpty());
     }
 }

@@ -190,3 +190,61 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
     EXPECT_EQ(fs::status(folder / "replaced").permissions(), ownerOnly);
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
 }
+
+TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can write as other users";
+    constexpr uid_t kRoot = 0;
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kUsersGroup = 65534;
+    constexpr gid_t kSharedGroup = 100;
+    struct Case {
+        const char* mName;
+        uid_t mWriter;
+        uid_t mOwner;
+        gid_t mGroup;
+        mode_t mMode;
+        uid_t mKeptOwner;
+        gid_t mKeptGroup;
+    };
+    const Case cases[] = {
+        {"root over another user's file", kRoot, kUser, kUsersGroup, 0640, kUser, kUsersGroup},
+        {"a user over the user's own in a shared group", kUser, kUser, kSharedGroup, 0640, kUser, kSharedGroup},
+        {"a user over root's in a shared group", kUser, kRoot, kSharedGroup, 0664, kUser, kSharedGroup},
+        {"a user over the user's own in another group", kUser, kUser, kRoot, 0600, kUser, kUsersGroup},
+    };
+
+    // The private home is closed to other users.
+    std::string pattern = fs::temp_directory_path() / "vorsk-owners-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path folder = pattern;
+    fs::permissions(folder, fs::perms::all);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mName);
+        const fs::path path = folder / "saved";
+        WriteWholeFile(path, "old");
+        ASSERT_EQ(chown(path.c_str(), test.mOwner, test.mGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), test.mMode), 0);
+
+        const auto save = [&path] {
+            AtomicFileWriter file(path);
+            file.Write("new");
+            EXPECT_TRUE(file.Commit()) << file.GetErrorText();
+        };
+        if (test.mWriter == kRoot)
+            save();
+        else
+            RunAsUser(test.mWriter, {kUsersGroup, kSharedGroup}, save);
+
+        struct stat saved {};
+        ASSERT_EQ(stat(path.c_str(), &saved), 0);
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(saved.st_uid, test.mKeptOwner);
+        EXPECT_EQ(saved.st_gid, test.mKeptGroup);
+        EXPECT_EQ(saved.st_mode & 07777, test.mMode);
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre("saved"));
+        fs::remove(path);
+    }
+    fs::remove(folder);
+}

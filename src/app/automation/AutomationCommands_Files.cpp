@@ -21,11 +21,19 @@ namespace {
 
 constexpr std::uint32_t kFirstExportOption = 0;
 
+// A last part of "." or ".." names a folder, whatever a command would add to it.
+bool NamesNoFile(const QString& path)
+{
+    const QString last = path.section('/', -1);
+    return last == "." || last == "..";
+}
+
 // An absolute path in a folder that exists.
 std::optional<std::string> ReadTargetPath(const QString& field)
 {
-    const QFileInfo file(field.trimmed());
-    if (file.isRelative() || !file.dir().exists() || !file.absoluteDir().exists())
+    const QString path = field.trimmed();
+    const QFileInfo file(path);
+    if (NamesNoFile(path) || file.isRelative() || !file.dir().exists() || !file.absoluteDir().exists())
         return std::nullopt;
     return file.filePath().toStdString();
 }
@@ -84,8 +92,9 @@ AutomationCommands::Outcome AutomationCommands::SocketSaveToFile(const QStringLi
 
 AutomationCommands::Outcome AutomationCommands::SocketLoadFromFile(const QStringList& fields)
 {
-    const QFileInfo file(fields[1].trimmed());
-    if (!file.exists())
+    const QString path = fields[1].trimmed();
+    const QFileInfo file(path);
+    if (NamesNoFile(path) || !file.exists())
         return AutomationReply::Of(false);
 
     RememberFolderOf(file.filePath());
@@ -97,7 +106,8 @@ AutomationCommands::Outcome AutomationCommands::SocketExportAllMatlab(const QStr
     // Without a name, the file would be a hidden ".mat" wherever the path points.
     const QString path = fields[1].trimmed();
     const std::shared_ptr<Session> session = mWindow.GetSessions().GetShownSession();
-    if (path.isEmpty() || path.endsWith('/') || !session || !Report(mWindow, mWindow.CheckSamplesToExport()))
+    if (path.isEmpty() || path.endsWith('/') || NamesNoFile(path) || !session ||
+        !Report(mWindow, mWindow.CheckSamplesToExport()))
         return AutomationReply::Of(false);
     const std::shared_ptr<ServerSession> capture = mWindow.GetApi().GetSessionById(session->GetSessionId());
 

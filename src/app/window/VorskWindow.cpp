@@ -17,6 +17,7 @@
 #include "foundation/Threads.h"
 #include "foundation/settings/Settings.h"
 #include "ui/widgets/Look.h"
+#include "ui/widgets/NoticeStrip.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/VorskTitleBar.h"
 
@@ -46,6 +47,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
     MainWindowHolder::SetMainWindow(this);
     InstallLook(this);
     CreateFrame();
+    ListenForUnsavedSettings();
     CreateShortcuts();
     CountRun();
     CreateOptionsMenu();
@@ -62,6 +64,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
 VorskWindow::~VorskWindow()
 {
     mRunCountSave = {};
+    Settings::GetInstance().SetSaveFailureListener({});
     AbortCapture();
     mPrimaryDisplay.reset();
     mDataFacade->EndConnect();
@@ -111,12 +114,24 @@ void VorskWindow::CreateFrame()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mTitleBar);
+    mNotice = new NoticeStrip(this);
+    layout->addWidget(mNotice);
     layout->addLayout(mContentLayout, 1);
     layout->addWidget(new BottomBar(this));
 
     new WindowGeometryKeeper(*this);
     new FrameResizer(*this);
     UpdateTitle();
+}
+
+// The first save that fails may come on any thread, before the window or long after: it is shown from the event loop.
+// Nothing waits for the user, so an unattended start goes on.
+void VorskWindow::ListenForUnsavedSettings()
+{
+    Settings::GetInstance().SetSaveFailureListener([this](const std::string& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text = QString::fromStdString(text)] { mNotice->Show(text); }, Qt::QueuedConnection);
+    });
 }
 
 // The settings take their own locks: a save on the GUI thread meanwhile waits for this one, and then writes whatever

@@ -19,6 +19,7 @@
 class ApiServer;
 class AutomationServer;
 class DllSafeConditionImplementation;
+class NoticeStrip;
 class OptionsMenu;
 class PrimaryDisplay;
 class ProgressDialog;
@@ -51,6 +52,7 @@ public:
     PrimaryDisplay* GetPrimaryDisplay() const { return mPrimaryDisplay.get(); }
 
     std::string GetWindowTitle() const;
+    const NoticeStrip& GetNotice() const { return *mNotice; }
 
     // ---- Devices: VorskWindow_Devices.cpp ----
 
@@ -117,6 +119,7 @@ protected:
 private:
     // Lifecycle
     void CreateFrame();
+    void ListenForUnsavedSettings();
     void CreateShortcuts();
     void UpdateTitle();
     void escKeySlot();
@@ -195,6 +198,8 @@ private:
     std::unique_ptr<AutomationServer> mAutomationServer;
 
     VorskTitleBar* mTitleBar = nullptr;
+    // Says what the user should know and need not answer, such as settings that cannot be saved.
+    NoticeStrip* mNotice = nullptr;
     QVBoxLayout* mContentLayout = nullptr;
     OptionsMenu* mOptionsMenu = nullptr;
     Screenshots* mScreenshots = nullptr;

@@ -14,6 +14,7 @@
 #include <vorsk/DisplayBase.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,8 +79,14 @@ public:
     // Takes what is sound from the file, whatever it holds; a missing or damaged one is then written anew. A damaged
     // one is first kept whole beside it, with ".damaged" appended to its name.
     void Load();
-    // A failure is logged and leaves the earlier file as it was; the values in memory stay in force.
+    // A failure is logged and leaves the earlier file as it was; the values in memory stay in force. The first failure
+    // is told once, with the file and the system's reason: on standard error, in the log and to the listener.
     bool Save();
+    // That text; empty while no save has failed.
+    std::string GetSaveFailure() const;
+    // Hands the first failure to the listener: at once if a save has failed already, else on the thread of the save
+    // that fails. An empty function stops it; once this has returned, the one before is not called again.
+    void SetSaveFailureListener(std::function<void(const std::string& text)> listener);
 
     // The program and its window.
 
@@ -205,6 +212,9 @@ public:
     void AddErrorFileToIgnore(const std::string& path);
 
 private:
+    // Returns false when a failure has been told before.
+    bool TellFirstSaveFailure(const std::string& reason);
+
     template <class Value>
     Value Read(const Value& member) const;
     template <class Value>
@@ -213,6 +223,11 @@ private:
     const std::string mFilePath;
     // Keeps saves in order without making accessors wait for the disk. Taken before mMutex.
     std::mutex mFileMutex;
+
+    // Guards the two below. Held while the listener runs.
+    mutable std::mutex mSaveFailureMutex;
+    std::string mSaveFailure;
+    std::function<void(const std::string&)> mSaveFailureListener;
 
     mutable std::mutex mMutex;
     const std::unique_ptr<StoredSettings> mStored;

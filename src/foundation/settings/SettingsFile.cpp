@@ -5,6 +5,7 @@
 #include "foundation/settings/Settings.h"
 #include "foundation/settings/StoredSettings.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/Console.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 
 namespace {
@@ -118,6 +120,37 @@ bool Settings::Save()
     file.Write(text);
     if (file.Commit())
         return true;
-    VORSK_LOG("Unable to save the settings to %s: %s", mFilePath.c_str(), file.GetErrorText().c_str());
+    if (!TellFirstSaveFailure(file.GetErrorText()))
+        VORSK_LOG("Unable to save the settings to %s: %s", mFilePath.c_str(), file.GetErrorText().c_str());
     return false;
+}
+
+// Nobody reads the log, and every later change would be lost without a word. Once is enough: many saves follow.
+bool Settings::TellFirstSaveFailure(const std::string& reason)
+{
+    constexpr std::chrono::milliseconds kPatience(1000);
+    const std::scoped_lock lock(mSaveFailureMutex);
+    if (!mSaveFailure.empty())
+        return false;
+    mSaveFailure = "Vorsk could not save its settings to \"" + mFilePath + "\" (" + reason +
+                   "). It runs on, but changes to its settings will be lost when it ends.";
+    VORSK_LOG("%s", mSaveFailure.c_str());
+    Platform::WriteToConsole(Platform::ConsoleStream::Error, mSaveFailure + '\n', kPatience);
+    if (mSaveFailureListener)
+        mSaveFailureListener(mSaveFailure);
+    return true;
+}
+
+std::string Settings::GetSaveFailure() const
+{
+    const std::scoped_lock lock(mSaveFailureMutex);
+    return mSaveFailure;
+}
+
+void Settings::SetSaveFailureListener(std::function<void(const std::string& text)> listener)
+{
+    const std::scoped_lock lock(mSaveFailureMutex);
+    mSaveFailureListener = std::move(listener);
+    if (mSaveFailureListener && !mSaveFailure.empty())
+        mSaveFailureListener(mSaveFailure);
 }

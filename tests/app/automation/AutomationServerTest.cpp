@@ -162,7 +162,16 @@ TEST_F(AutomationServerTest, APathThatNamesNoFileAsGivenIsRefused)
           "EXPORT_ANALYZER,1," + mFolder + "/bad\xff.csv", "EXPORT_ALL_MATLAB,"s, "EXPORT_ALL_MATLAB, "s,
           "EXPORT_ALL_MATLAB," + mFolder + "/"})
         EXPECT_EQ(Ask(command), "NAK") << command;
-    EXPECT_FALSE(std::filesystem::exists(".mat"));
+    // A last part of "." or ".." names a folder, to which MATLAB's extension would add a hidden name.
+    std::filesystem::create_directory(mFolder + "/sub");
+    for (const std::string& command :
+         {"SAVE_TO_FILE,"s, "CAPTURE_TO_FILE,"s, "EXPORT_ANALYZER,1,"s, "EXPORT_ALL_MATLAB,"s, "LOAD_FROM_FILE,"s}) {
+        for (const std::string& path : {"."s, ".."s, mFolder + "/sub/.", mFolder + "/sub/..", " " + mFolder + "/. "})
+            EXPECT_EQ(Ask(command + path), "NAK") << command << path;
+    }
+    for (const char* hidden : {".mat", "..mat", "...mat"})
+        EXPECT_FALSE(std::filesystem::exists(hidden)) << hidden;
+    std::filesystem::remove(mFolder + "/sub");
     EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
 
     EXPECT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/gr\xc3\xbcn.vorskdata"), "ACK");

@@ -4,6 +4,7 @@
 #include "support/waveform/ViewTest.h"
 #include "ui/waveform/graph/DigitalGraph.h"
 #include "ui/waveform/tabs/TabBar.h"
+#include "ui/widgets/NoticeStrip.h"
 #include "ui/widgets/VorskStylableButton.h"
 #include "ui/widgets/VorskTitleBar.h"
 
@@ -155,6 +156,25 @@ TEST_F(MainWindowTest, AMoveReachesTheSettingsAtOnceAndTheFileLater)
     EXPECT_EQ(Settings::GetInstance().GetWindowGeometry().mX, 17);
     EXPECT_EQ(storedX(), 0);
     EXPECT_TRUE(RunUntil([&] { return storedX() == 17; }));
+}
+
+// Whoever sits at the window learns that changes will be lost, in a strip that takes nothing from the window.
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreToldInTheWindowWithoutHoldingItUp)
+{
+    const std::filesystem::path file = Environment::Instance().GetSavedDataPath().filesystemPath() / "settings.xml";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    OpenWindow();
+    const NoticeStrip& notice = Window().GetNotice();
+    ASSERT_TRUE(RunUntil([&] { return notice.isVisible(); }));
+    EXPECT_THAT(notice.GetText().toStdString(), testing::HasSubstr('"' + file.string() + "\" (Is a directory)"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Window().isActiveWindow());
+    Capture();
+
+    ClickButton(notice, "Close");
+    EXPECT_FALSE(notice.isVisible());
+    std::filesystem::remove(file);
 }
 
 } // namespace

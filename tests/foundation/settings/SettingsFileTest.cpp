@@ -3,6 +3,7 @@
 #include "foundation/settings/Settings.h"
 #include "foundation/settings/StoredSettings.h"
 #include "support/foundation/DecimalCommaLocale.h"
+#include "support/platform/FullFileSystem.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <QXmlStreamReader>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 std::string Element(const std::string& name, const std::string& content, const std::string& attributes = "")
 {
@@ -353,12 +355,53 @@ TEST_F(SettingsFile, ValuesThatParseButCannotBeUsedAreReplaced)
     EXPECT_EQ(ReadWholeFile(mPath), good.ToXml());
 }
 
-TEST_F(SettingsFile, AFileThatCannotBeWrittenLeavesTheValuesInForce)
+// Nobody reads the log: the first failure is told on standard error and to the window, once, however many follow.
+TEST_F(SettingsFile, AFileThatCannotBeSavedIsToldOnceAndLeftAsItWas)
 {
-    fs::create_directory(mPath);
-    Settings settings(mPath);
-    settings.Load();
-    settings.SetRunCount(3);
-    EXPECT_FALSE(settings.Save());
-    EXPECT_EQ(settings.GetRunCount(), 3u);
+    const fs::path disk = ScratchFolder() / "disk";
+    const FullFileSystem full(disk);
+    const struct {
+        const char* mName;
+        fs::path mPath;
+        const char* mReason;
+    } cases[] = {
+        {"a folder", mPath, "Is a directory"},
+        {"a full file system", disk / "settings.xml", "No space left on device"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.mName);
+        if (test.mPath == mPath) {
+            fs::create_directory(mPath);
+        } else if (full.IsMounted()) {
+            Settings(test.mPath).Load();
+            full.Fill();
+        } else {
+            continue; // Only root can make a full file system of its own.
+        }
+        const std::string before = ReadWholeFile(test.mPath);
+
+        std::vector<std::string> told;
+        testing::internal::CaptureStderr();
+        Settings settings(test.mPath);
+        settings.Load();
+        settings.SetSaveFailureListener([&told](const std::string& text) { told.push_back(text); });
+        settings.SetRunCount(3);
+        EXPECT_FALSE(settings.Save());
+        settings.SetRunCount(4);
+        EXPECT_FALSE(settings.Save());
+        const std::string console = testing::internal::GetCapturedStderr();
+
+        const std::string text = '"' + test.mPath.string() + "\" (" + test.mReason + ")";
+        EXPECT_THAT(console, HasSubstr(text));
+        EXPECT_EQ(console.find(text), console.rfind(text)) << console;
+        ASSERT_THAT(told, ElementsAre(HasSubstr(text)));
+        EXPECT_EQ(settings.GetSaveFailure(), told.front());
+        // A listener that comes later, as the window does after the first load, hears of it at once.
+        settings.SetSaveFailureListener([&told](const std::string& text) { told.push_back(text); });
+        EXPECT_EQ(told.size(), 2u);
+        EXPECT_EQ(settings.GetRunCount(), 4u);
+        EXPECT_EQ(ReadWholeFile(test.mPath), before);
+    }
+    if (!full.IsMounted())
+        GTEST_SKIP() << "the full file system needs root";
 }

@@ -21,6 +21,19 @@ void RunWithoutPrivileges(const std::function<void()>& action)
     std::async(std::launch::async, run).get();
 }
 
+void RunAsUser(uid_t user, const std::vector<gid_t>& groups, const std::function<void()>& action)
+{
+    const auto run = [&] {
+        // The system calls themselves change only this thread; the C library's wrappers would change every thread.
+        if (syscall(SYS_setgroups, groups.size(), groups.data()) != 0 ||
+            syscall(SYS_setresgid, groups.front(), groups.front(), groups.front()) != 0 ||
+            syscall(SYS_setresuid, user, user, user) != 0)
+            throw std::runtime_error("the user could not be taken on");
+        action();
+    };
+    std::async(std::launch::async, run).get();
+}
+
 void GiveUpPrivilegesForGood()
 {
     // Without them in the bounding set, root gets none back from running a program.

@@ -3,6 +3,7 @@
 #include "ui/widgets/DialogTitlebar.h"
 #include "ui/widgets/EditableLabel.h"
 #include "ui/widgets/MenuPopover.h"
+#include "ui/widgets/NoticeStrip.h"
 #include "ui/widgets/SegmentedControl.h"
 #include "ui/widgets/StylablePushButton.h"
 #include "ui/widgets/VorskBitmapButton.h"
@@ -111,6 +112,17 @@ TEST_F(WidgetSheetTest, EveryWidgetShowsEachOfItsStatesDifferently)
                                                                "A long channel name", Qt::ElideRight, 60);
                                                            return &widget;
                                                        }}});
+
+    sheet.AddRow<NoticeStrip>("Notice strip", Palette::Panel, 480,
+                              [](QWidget* parent) {
+                                  auto* notice = new NoticeStrip(parent);
+                                  notice->Show("Could not save \"<b>settings.xml</b>\" (No space left).");
+                                  return notice;
+                              },
+                              {{"normal", {}}, {"button under mouse", [](QWidget& notice) {
+                                                    MoveMouse(*notice.findChild<QPushButton*>());
+                                                    return &notice;
+                                                }}});
 
     sheet.AddRow<VorskStylableTextbox>("Stylable text box", Palette::Paper, 0,
                                        [](QWidget* parent) {
