@@ -170,11 +170,14 @@ TEST(UnreadReplies, FilesSentBackAreHeldBackAndANewClientIsAnsweredMeanwhile)
         ASSERT_TRUE(Eventually([&] { return program.CountInLog("Success") > answeredBefore + sent || heldBack(); }));
     }
     ASSERT_EQ(flooding.Send(Repeated(command, kExports - sent)), command.size() * (kExports - sent));
+    // The hold is logged just after the answer that brought it, so the last command sent may have come after it. That
+    // one is read only once the client reads, when its reply goes to the newest connection, which by then has gone.
+    const std::size_t answered = program.CountInLog("Success") - answeredBefore;
     const std::size_t moreFiles = program.GetOpenFiles().size() - filesBefore;
-    std::cout << "Held back after " << sent << " exports, with " << moreFiles << " more open files" << std::endl;
+    std::cout << "Held back after " << answered << " exports, with " << moreFiles << " more open files" << std::endl;
     EXPECT_LE(moreFiles, kMostMoreOpenFiles);
 
     EXPECT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     const std::string whole = ReadWholeFile(path) + "ACK";
-    EXPECT_TRUE(flooding.Receive(whole.size() * sent) == Repeated(whole, sent));
+    EXPECT_TRUE(flooding.Receive(whole.size() * answered) == Repeated(whole, answered));
 }
