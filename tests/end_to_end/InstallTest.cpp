@@ -109,7 +109,7 @@ TEST_F(InstallTest, TheInstalledExampleBuildsWithTheCMakePackageAloneAndMeasures
 
     const QString build = mScratch.filePath("example");
     ASSERT_EQ(
-        QProcess::execute(CMAKE_PROGRAM, {"-S", docs + "/examples/PulseWidth", "-B", build,
+        QProcess::execute(CMAKE_PROGRAM, {"-S", docs + "/examples/PulseWidth", "-B", build, "-G", "Ninja",
                                           "-DCMAKE_PREFIX_PATH=" + mPrefix, "-DCMAKE_CXX_COMPILER=" COMPILER_PROGRAM}),
         0);
     ASSERT_EQ(QProcess::execute(CMAKE_PROGRAM, {"--build", build}), 0);
