@@ -148,7 +148,7 @@ public:
     // From 0 to 1. Done at 1, or after 2 s without progress, unless the analyzer asks to run again, which it then does.
     virtual double GetAnalyzerProgress(std::uint32_t index, bool& done) = 0;
     virtual std::uint64_t GetAnalyzerLastProcessedSample(std::uint32_t index) = 0;
-    // Why the analyzer's latest run ended early; empty unless it failed.
+    // Why the analyzer's latest run ended early, or why its plug-in could not make it; empty unless it failed.
     virtual std::string GetAnalyzerFailure(std::uint32_t index) = 0;
 
     virtual bool IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels) = 0;

@@ -20,3 +20,9 @@ void* SharedLibrary::FindSymbol(const char* name) const
 {
     return mHandle ? dlsym(mHandle, name) : nullptr;
 }
+
+std::string SharedLibrary::FileHolding(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && info.dli_fname ? info.dli_fname : "";
+}

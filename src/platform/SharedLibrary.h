@@ -17,6 +17,9 @@ public:
     // Only for a library of which nothing is in use. Harmless when it is not loaded.
     void Unload();
 
+    // The path of the loaded library or program that holds `address`, as it was loaded; empty when none does.
+    static std::string FileHolding(const void* address);
+
     // Null when the library does not export `name`. Example: FindFunction<const char*()>("GetAnalyzerName").
     template <class Function>
     Function* FindFunction(const char* name) const

@@ -4,6 +4,7 @@
 #include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/VorskDebug.h"
+#include "platform/SharedLibrary.h"
 #include "sdk/PluginGuard.h"
 #include "sdk/run/CaptureFeed.h"
 #include "sdk/run/CaptureRun.h"
@@ -18,6 +19,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -57,13 +59,14 @@ void DecodeCapture(Analyzer& analyzer, const CaptureBinding& capture, std::uint6
     SetThreadName(analyzer.Name());
     CaptureFeed feed(capture, analyzer.AlgorithmId(), status, stop);
     bool hasBegun = false;
-    std::string failure = GuardPluginCall([&] {
-        hasBegun = feed.Begin(firstSample);
-        if (hasBegun) {
-            CaptureRun run(feed, results);
-            analyzer.Decode(run);
-        }
-    });
+    std::string failure = GuardPluginCall([&] { return status.GetPlugin(); },
+                                          [&] {
+                                              hasBegun = feed.Begin(firstSample);
+                                              if (hasBegun) {
+                                                  CaptureRun run(feed, results);
+                                                  analyzer.Decode(run);
+                                              }
+                                          });
     if (hasBegun && failure.empty() && !stop.stop_requested())
         feed.ReportAllRead();
     status.End(stop.stop_requested(), std::move(failure));
@@ -120,11 +123,12 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
         previous->CancelExport();
     StopWorkerThread();
 
+    const auto status = std::make_shared<RunStatus>(DescribePlugin(*this));
+    const auto who = [&] { return status->GetPlugin(); };
     std::unique_ptr<AnalyzerResults> made;
-    std::string failure = GuardPluginCall([&] { made = MakeResults(); });
+    std::string failure = GuardPluginCall(who, [&] { made = MakeResults(); });
     const bool canDecode = made != nullptr;
     const auto results = ShareWithExportGuard(canDecode ? std::move(made) : std::make_unique<NoResults>());
-    const auto status = std::make_shared<RunStatus>();
     results->Attach(status);
     {
         const std::lock_guard lock(mState->mRunMutex);
@@ -137,7 +141,7 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
         return;
     }
     std::string name;
-    GuardPluginCall([&] { name = Name(); });
+    GuardPluginCall(who, [&] { name = Name(); });
     try {
         mState->mWorker = StartThread(name, [this, firstSample, results, status](std::stop_token stop) {
             DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
@@ -226,10 +230,28 @@ std::uint32_t Analyzer::Simulate(std::uint64_t newestSample, std::uint32_t sampl
     };
     // A simulator that has failed is kept, silent, because the device may still be reading its lines.
     if (!mState->mSimulationFailed)
-        mState->mSimulationFailed = !GuardPluginCall(extendTraffic).empty();
+        mState->mSimulationFailed = !GuardPluginCall([this] { return DescribePlugin(*this); }, extendTraffic).empty();
 
     descriptors = simulator ? simulator->Descriptors() : std::vector<SimulationChannelDescriptor*>();
     return static_cast<std::uint32_t>(descriptors.size());
+}
+
+std::string DescribePlugin(const std::string& analyzerName, const std::string& file)
+{
+    return "\"" + analyzerName + "\" (" + (file.empty() ? "an unknown file" : file) + ")";
+}
+
+std::string DescribePlugin(const Analyzer& analyzer)
+{
+    std::string name;
+    try {
+        if (const char* own = analyzer.Name())
+            name = own;
+    } catch (...) {
+        // The file alone names it well enough.
+    }
+    // The type of a plug-in's analyzer is defined in its library, which therefore holds the type's description.
+    return DescribePlugin(name, SharedLibrary::FileHolding(&typeid(analyzer)));
 }
 
 Analyzer2::Analyzer2(std::unique_ptr<AnalyzerSettings> settings) : Analyzer(std::move(settings)) {}

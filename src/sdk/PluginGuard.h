@@ -7,10 +7,17 @@
 #include <new>
 #include <string>
 
+class Analyzer;
+
+// How the log names a plug-in: "<analyzer name>" (<file of its library>).
+std::string DescribePlugin(const std::string& analyzerName, const std::string& file);
+// The same for the plug-in that made `analyzer`. Safe to call whatever the plug-in does.
+std::string DescribePlugin(const Analyzer& analyzer);
+
 // Calls into a plug-in and lets no exception out. Returns why the call failed; nothing when it returned, or was
-// unwound on purpose.
-template <class Call>
-std::string GuardPluginCall(Call&& call)
+// unwound on purpose. `who` gives DescribePlugin's text, and is asked only when the call fails.
+template <class Who, class Call>
+std::string GuardPluginCall(Who&& who, Call&& call)
 {
     std::string failure;
     try {
@@ -26,6 +33,6 @@ std::string GuardPluginCall(Call&& call)
     }
     if (failure.empty())
         failure = "The analyzer failed without giving a reason.";
-    VORSK_LOG("Analyzer failure: %s", failure.c_str());
+    VORSK_LOG("Analyzer failure in %s: %s", std::string(who()).c_str(), failure.c_str());
     return failure;
 }

@@ -6,10 +6,16 @@
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
 #include "platform/SharedLibrary.h"
+#include "sdk/PluginGuard.h"
 
 #include <vorsk/Analyzer.h>
+#include <vorsk/AnalyzerResults.h>
+#include <vorsk/AnalyzerSettings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -17,18 +23,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The deleter of every analyzer. It remembers the name of the registration, so that a plug-in whose analyzers call
-// themselves otherwise can still be cloned.
+// The deleter of every analyzer that a plug-in made. It remembers the name of the registration, so that a plug-in whose
+// analyzers call themselves otherwise can still be cloned.
 struct Destroy {
     void operator()(Analyzer* analyzer) const
     {
         analyzer->StopWorkerThread();
-        mDestroyAnalyzer(analyzer);
+        // Should the plug-in fail, its analyzer is left to it.
+        GuardPluginCall([this] { return DescribePlugin(mPluginName, mFile); }, [&] { mDestroyAnalyzer(analyzer); });
         VORSK_LOG("Analyzer Destroyed: %s", mPluginName.c_str());
     }
 
     std::string mPluginName;
+    std::string mFile;
     DestroyAnalyzerFunction* mDestroyAnalyzer;
+};
+
+// Settings that hold on to the text they are given, so that a saved analyzer outlives a plug-in that cannot make it.
+class KeptSettings final : public AnalyzerSettings {
+public:
+    void LoadText(const char* text) override { mText = text ? text : ""; }
+    const char* SaveText() override { return mText.c_str(); }
+
+private:
+    std::string mText;
+};
+
+// What Create gives when a plug-in fails to make an analyzer. Its runs end at once, without results.
+class UnmadeAnalyzer final : public Analyzer {
+public:
+    UnmadeAnalyzer(std::string name, std::string failure)
+        : Analyzer(std::make_unique<KeptSettings>()), mName(std::move(name)), mFailure(std::move(failure))
+    {
+    }
+
+    void Decode(DecodeRun&) override {}
+    std::uint32_t MinimumSampleRate() const override { return 0; }
+    const char* Name() const override { return mName.c_str(); }
+    const std::string& GetFailure() const { return mFailure; }
+
+private:
+    std::unique_ptr<AnalyzerResults> MakeResults() const override { return nullptr; }
+
+    const std::string mName;
+    const std::string mFailure;
 };
 
 AnalyzerManager::WarningHandler& ProcessWarningHandler()
@@ -54,6 +92,13 @@ std::vector<fs::path> VisibleFilesIn(const fs::path& folder)
 std::string Suffix(const fs::path& file)
 {
     return file.has_extension() ? file.extension().string().substr(1) : "";
+}
+
+bool IsDllInAnotherCase(const std::string& suffix)
+{
+    return std::ranges::equal(suffix, std::string_view("dll"), [](char own, char wanted) {
+        return std::tolower(static_cast<unsigned char>(own)) == wanted;
+    });
 }
 
 } // namespace
@@ -95,6 +140,9 @@ void AnalyzerManager::LoadAnalyzersAtPath(const fs::path& folder, const WarningH
         VORSK_LOG("Analyzer file name: %s, suffix: %s", file.filename().c_str(), suffix.c_str());
         if (suffix == "dll")
             LoadPlugin(file, warn);
+        else if (IsDllInAnotherCase(suffix))
+            VORSK_LOG("Analyzer file %s is skipped: a plug-in's name must end in \".dll\", in lower case",
+                      file.filename().c_str());
     }
 }
 
@@ -114,7 +162,7 @@ void AnalyzerManager::LoadPlugin(const fs::path& file, const WarningHandler& war
     if (!library.IsLoaded())
         return reject("'LoadLibrary' on", library.GetLastErrorText(), library.GetLastErrorText());
 
-    const AnalyzerPlugin plugin{library.FindFunction<CreateAnalyzerFunction>("CreateAnalyzer"),
+    const AnalyzerPlugin plugin{file.string(), library.FindFunction<CreateAnalyzerFunction>("CreateAnalyzer"),
                                 library.FindFunction<DestroyAnalyzerFunction>("DestroyAnalyzer")};
     const auto getName = library.FindFunction<GetAnalyzerNameFunction>("GetAnalyzerName");
     if (!plugin.mCreateAnalyzer)
@@ -123,10 +171,16 @@ void AnalyzerManager::LoadPlugin(const fs::path& file, const WarningHandler& war
         return lacks("DestroyAnalyzer");
     if (!getName)
         return lacks("GetAnalyzerName");
-    const char* name = getName();
+    const char* name = nullptr;
+    const std::string failure =
+        GuardPluginCall([&] { return DescribePlugin("", file.string()); }, [&] { name = getName(); });
+    if (!failure.empty())
+        return reject("call 'GetAnalyzerName' in", failure, "its 'GetAnalyzerName' failed: " + failure);
     if (!name)
         return reject("find 'GetAnalyzerName' in", "", "its 'GetAnalyzerName' gave no name");
 
+    if (const auto earlier = mPlugins.find(name); earlier != mPlugins.end())
+        VORSK_LOG("Analyzer file %s replaces the \"%s\" of %s", file.c_str(), name, earlier->second.mFile.c_str());
     mPlugins[name] = plugin;
     mNames.emplace_back(name);
 }
@@ -136,7 +190,20 @@ std::shared_ptr<Analyzer> AnalyzerManager::Create(const std::string& name) const
     const auto entry = mPlugins.find(name);
     VORSK_CHECK(entry != mPlugins.end(), "Requested non-existant analyzer: %s", name.c_str());
     const AnalyzerPlugin& plugin = entry->second;
-    std::shared_ptr<Analyzer> analyzer(plugin.mCreateAnalyzer(), Destroy{name, plugin.mDestroyAnalyzer});
+    Analyzer* made = nullptr;
+    const std::string failure =
+        GuardPluginCall([&] { return DescribePlugin(name, plugin.mFile); },
+                        [&] {
+                            made = plugin.mCreateAnalyzer();
+                            if (!made)
+                                throw std::runtime_error("Its 'CreateAnalyzer' gave no analyzer.");
+                        });
+    if (!made) {
+        const std::string reason = failure.empty() ? "It was stopped." : failure;
+        return std::make_shared<UnmadeAnalyzer>(name, "Its plug-in " + plugin.mFile + " failed to make it: " + reason);
+    }
+
+    std::shared_ptr<Analyzer> analyzer(made, Destroy{name, plugin.mFile, plugin.mDestroyAnalyzer});
     VORSK_LOG("Analyzer Created: %s", name.c_str());
     return analyzer;
 }
@@ -147,4 +214,10 @@ std::shared_ptr<Analyzer> AnalyzerManager::CloneAnalyzer(const std::shared_ptr<A
     std::shared_ptr<Analyzer> clone = Create(origin ? origin->mPluginName : source->Name());
     AnalyzerSetup::Of(*source).ApplyTo(*clone);
     return clone;
+}
+
+std::string AnalyzerManager::CreationFailureOf(const Analyzer& analyzer)
+{
+    const auto* unmade = dynamic_cast<const UnmadeAnalyzer*>(&analyzer);
+    return unmade ? unmade->GetFailure() : std::string();
 }

@@ -31,13 +31,19 @@ public:
     // In the order of registration; a name that was registered twice is listed twice.
     std::vector<std::string> GetAnalyzerNames() const { return mNames; }
 
-    // An analyzer with default settings. The name must be a registered one.
+    // An analyzer with default settings. The name must be a registered one. When the plug-in fails to make one, a
+    // stand-in of that name is made instead: it keeps the settings that it is given, and has no form, no results and
+    // its failure (CreationFailureOf).
     std::shared_ptr<Analyzer> Create(const std::string& name) const;
     // An analyzer of the same plug-in with the same settings, and without results.
     std::shared_ptr<Analyzer> CloneAnalyzer(const std::shared_ptr<Analyzer>& source) const;
 
+    // Why a stand-in of Create stands in, naming the plug-in's file; empty for any other analyzer.
+    static std::string CreationFailureOf(const Analyzer& analyzer);
+
 private:
     struct AnalyzerPlugin {
+        std::string mFile;
         CreateAnalyzerFunction* mCreateAnalyzer = nullptr;
         DestroyAnalyzerFunction* mDestroyAnalyzer = nullptr;
     };

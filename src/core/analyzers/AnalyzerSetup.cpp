@@ -1,5 +1,6 @@
 #include "core/analyzers/AnalyzerSetup.h"
 
+#include "core/analyzers/PluginCalls.h"
 #include "foundation/VorskDebug.h"
 
 #include <vorsk/Analyzer.h>
@@ -9,14 +10,14 @@
 
 AnalyzerSetup AnalyzerSetup::Of(Analyzer& analyzer)
 {
-    AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
-    return {settings.SaveText(), settings.GetUseSystemDisplayBase(), settings.GetAnalyzerDisplayBase()};
+    const AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
+    return {SaveSettingsText(analyzer), settings.GetUseSystemDisplayBase(), settings.GetAnalyzerDisplayBase()};
 }
 
 void AnalyzerSetup::ApplyTo(Analyzer& analyzer) const
 {
+    LoadSettingsText(analyzer, mSettingsText);
     AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
-    settings.LoadText(mSettingsText.c_str());
     settings.SetUseSystemDisplayBase(mUseSystemDisplayBase);
     if (IsValid(mDisplayBase))
         settings.SetAnalyzerDisplayBase(mDisplayBase);
@@ -41,6 +42,6 @@ void RefreshAnalyzerChannels(Analyzer& analyzer, const std::vector<std::uint32_t
         if (channel != Channel() && std::ranges::count(channelIndexes, channel.mChannelIndex) != 0)
             channelEntry.SetChannel(Channel(deviceId, channel.mChannelIndex));
     }
-    if (!settings.ApplyInterfaces())
-        VORSK_LOG("%s", settings.GetSaveErrorMessage());
+    if (std::string error; !ApplySettings(analyzer, error))
+        VORSK_LOG("%s", error.c_str());
 }

@@ -6,6 +6,7 @@
 #include "core/analyzers/AnalyzerIndex.h"
 #include "core/analyzers/AnalyzerManager.h"
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/PluginCalls.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
 
@@ -146,11 +147,8 @@ AnalyzerSettingInterface* ApiServer::GetAnalyzerSettingInterface(std::uint32_t i
 bool ApiServer::ApplyAnalyzerSettings(std::uint32_t index, std::string& error)
 {
     // A run decodes with a copy of the settings, so it can go on undisturbed if the new ones are refused.
-    AnalyzerSettings& settings = *ActiveAnalyzer(index).GetAnalyzerSettings();
-    if (!settings.ApplyInterfaces()) {
-        error = settings.GetSaveErrorMessage();
+    if (!ApplySettings(ActiveAnalyzer(index), error))
         return false;
-    }
     if (mActiveSessionId != 0)
         StartAnalyzerAt(index, 0);
     return true;
@@ -176,6 +174,8 @@ std::uint64_t ApiServer::GetAnalyzerLastProcessedSample(std::uint32_t index)
 
 std::string ApiServer::GetAnalyzerFailure(std::uint32_t index)
 {
+    if (std::string failure = AnalyzerManager::CreationFailureOf(ActiveAnalyzer(index)); !failure.empty())
+        return failure;
     return ShareAnalyzerResults(index) ? ActiveAnalyzer(index).GetFailure() : std::string();
 }
 
@@ -186,7 +186,7 @@ bool ApiServer::IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>&
 
 std::uint32_t ApiServer::GetAnalyzerMinimumSampleRate(std::uint32_t index)
 {
-    return ActiveAnalyzer(index).MinimumSampleRate();
+    return MinimumSampleRateOf(ActiveAnalyzer(index));
 }
 
 std::uint32_t ApiServer::GetRequiredSampleRate(std::string& analyzerName, const std::vector<Channel>& channels)
@@ -194,8 +194,10 @@ std::uint32_t ApiServer::GetRequiredSampleRate(std::string& analyzerName, const 
     analyzerName.clear();
     std::uint32_t required = 0;
     for (const auto& [index, analyzer] : mPendingAnalyzers) {
-        if (CanDecode(*analyzer, channels) && analyzer->MinimumSampleRate() > required) {
-            required = analyzer->MinimumSampleRate();
+        if (!CanDecode(*analyzer, channels))
+            continue;
+        if (const std::uint32_t rate = MinimumSampleRateOf(*analyzer); rate > required) {
+            required = rate;
             analyzerName = analyzer->Name();
         }
     }

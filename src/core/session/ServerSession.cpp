@@ -6,6 +6,7 @@
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/analyzers/AnalyzerIndex.h"
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/PluginCalls.h"
 #include "core/search/AnalyzerSearch.h"
 #include "foundation/VorskDebug.h"
 
@@ -102,7 +103,7 @@ double ServerSession::PollAnalyzer(std::uint32_t index, bool& done)
 
     const double progress = std::min(analyzer.GetAnalyzerProgress(), 1.0);
     done = run->second.HasSettled(progress, AnalyzerRunWatch::Clock::now());
-    if (!done || !analyzer.WantsRerun())
+    if (!done || !WantsRerun(analyzer))
         return progress;
 
     done = false;

@@ -184,7 +184,8 @@ void AnalyzerResults::MakeBubbleText(std::uint64_t frameIndex, const Channel& ch
     // The plug-in is given the channel as it knows it, whatever device the caller's belongs to.
     const auto own = mState->mBubbleChannels.find(channel.mChannelIndex);
     if (own != mState->mBubbleChannels.end() && frameIndex < GetNumFrames())
-        GuardPluginCall([&] { texts = BubbleTexts(GetFrame(frameIndex), own->second, base); });
+        GuardPluginCall([this] { return mState->mRun->GetPlugin(); },
+                        [&] { texts = BubbleTexts(GetFrame(frameIndex), own->second, base); });
 }
 
 const std::vector<std::string>& AnalyzerResults::GetResultStrings() const
@@ -198,7 +199,8 @@ std::string AnalyzerResults::BuildSearchData(std::uint64_t frameIndex, DisplayBa
     std::string text = prefix;
     if (channelOrdinal < mState->mBubbleChannels.size() && frameIndex < GetNumFrames()) {
         const Channel& channel = std::next(mState->mBubbleChannels.begin(), channelOrdinal)->second;
-        GuardPluginCall([&] { text += SearchText(GetFrame(frameIndex), channel, base); });
+        GuardPluginCall([this] { return mState->mRun->GetPlugin(); },
+                        [&] { text += SearchText(GetFrame(frameIndex), channel, base); });
     }
     return text;
 }

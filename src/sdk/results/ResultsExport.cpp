@@ -4,6 +4,7 @@
 #include "foundation/Threads.h"
 #include "sdk/PluginGuard.h"
 #include "sdk/results/FileExportJob.h"
+#include "sdk/run/RunStatus.h"
 
 void ResultsExport::Start(ExportRequest request)
 {
@@ -28,12 +29,13 @@ void ResultsExport::Run(const ExportRequest& request, std::stop_token stop)
 {
     SetThreadName("AnalyzerExport");
     bool isWritten = false;
-    const std::string error = GuardPluginCall([&] {
-        FileExportJob job(request, stop, mProgress);
-        request.mWriteContent(job);
-        job.Commit();
-        isWritten = true;
-    });
+    const std::string error = GuardPluginCall([&] { return request.mRun.GetPlugin(); },
+                                              [&] {
+                                                  FileExportJob job(request, stop, mProgress);
+                                                  request.mWriteContent(job);
+                                                  job.Commit();
+                                                  isWritten = true;
+                                              });
 
     if (isWritten)
         SetOutcome(AnalyzerExportState::Succeeded, {});

@@ -7,10 +7,16 @@
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 // What other threads may know of a run. Its worker writes; the analyzer and the export of its results read.
 class RunStatus {
 public:
+    // `plugin` is DescribePlugin's text for the analyzer of the run.
+    explicit RunStatus(std::string plugin = {}) : mPlugin(std::move(plugin)) {}
+
+    const std::string& GetPlugin() const { return mPlugin; }
+
     // Set before the first frame is added.
     void SetTimeBase(std::uint64_t triggerSample, std::uint32_t sampleRateHz);
     std::uint64_t GetTriggerSample() const { return mTriggerSample; }
@@ -27,6 +33,7 @@ public:
     std::string GetFailure() const;
 
 private:
+    const std::string mPlugin;
     std::atomic<std::uint64_t> mTriggerSample = 0;
     std::atomic<std::uint32_t> mSampleRateHz = 0;
     std::atomic<double> mProgress = 0;

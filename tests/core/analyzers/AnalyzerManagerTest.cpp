@@ -1,5 +1,7 @@
 #include "core/analyzers/AnalyzerManager.h"
 
+#include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/PluginCalls.h"
 #include "core/analyzers/PluginPreload.h"
 
 #include "foundation/Environment.h"
@@ -20,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -49,6 +52,13 @@ protected:
     AnalyzerManager Scan(const fs::path& developerFolder)
     {
         return {mInstalled, developerFolder, [this](const std::string& text) { mWarnings.push_back(text); }};
+    }
+
+    static std::string RecentLog()
+    {
+        std::string log;
+        RecentLines::Instance().Take([&](std::string_view line) { log.append(line).append("\n"); });
+        return log;
     }
 
     // Those that name an analyzer file.
@@ -87,13 +97,19 @@ TEST_F(AnalyzerManagerTest, WarnsTheDeveloperAndLetsTheirPluginReplaceTheInstall
     std::ofstream(mDeveloper / "a.dll") << "no library";
     fs::create_symlink(OtherLibrary(), mDeveloper / "b.dll");
     fs::copy_file(Plugin("Spi.dll"), mDeveloper / "c.dll");
+    fs::create_symlink(ProbePlugin("GetAnalyzerName"), mDeveloper / "d.dll");
+    FileLinesLogged();
 
     const AnalyzerManager manager = Scan(mDeveloper);
     EXPECT_THAT(manager.GetAnalyzerNames(), ElementsAre("SPI", "SPI"));
     const std::string folder = mDeveloper.string();
     EXPECT_THAT(mWarnings,
                 ElementsAre(StartsWith("Unable to 'LoadLibrary' on dll \n\n" + folder + "/a.dll\n\n" + folder),
-                            "Unable to find 'CreateAnalyzer' in dll \n\n" + folder + "/b.dll\n\n"));
+                            "Unable to find 'CreateAnalyzer' in dll \n\n" + folder + "/b.dll\n\n",
+                            "Unable to call 'GetAnalyzerName' in dll \n\n" + folder +
+                                "/d.dll\n\nprobe fault in GetAnalyzerName"));
+    EXPECT_THAT(FileLinesLogged(), Contains(HasSubstr("Analyzer file " + folder + "/c.dll replaces the \"SPI\" of " +
+                                                      (mInstalled / "Spi.dll").string())));
 
     Dl_info origin;
     ASSERT_NE(dladdr(manager.Create("SPI")->Name(), &origin), 0);
@@ -104,16 +120,54 @@ TEST_F(AnalyzerManagerTest, LogsWhyAFileIsSkippedThoughOnlyTheDeveloperIsWarned)
 {
     std::ofstream(mInstalled / "a.dll") << "no library";
     fs::create_symlink(OtherLibrary(), mInstalled / "b.dll");
+    fs::create_symlink(ProbePlugin("GetAnalyzerName"), mInstalled / "c.dll");
+    fs::create_symlink(Plugin("Spi.dll"), mInstalled / "D.Dll");
     FileLinesLogged();
 
     EXPECT_THAT(Scan({}).GetAnalyzerNames(), IsEmpty());
     EXPECT_THAT(FileLinesLogged(),
-                ElementsAre(HasSubstr("Analyzer file name: a.dll, suffix: dll"),
+                ElementsAre(HasSubstr("Analyzer file name: D.Dll, suffix: Dll"),
+                            HasSubstr("Analyzer file D.Dll is skipped: a plug-in's name must end in \".dll\", in "
+                                      "lower case"),
+                            HasSubstr("Analyzer file name: a.dll, suffix: dll"),
                             HasSubstr("Analyzer file a.dll is skipped: " + (mInstalled / "a.dll").string() +
                                       ": file too short"),
                             HasSubstr("Analyzer file name: b.dll, suffix: dll"),
-                            HasSubstr("Analyzer file b.dll is skipped: it has no 'CreateAnalyzer'")));
+                            HasSubstr("Analyzer file b.dll is skipped: it has no 'CreateAnalyzer'"),
+                            HasSubstr("Analyzer file name: c.dll, suffix: dll"),
+                            HasSubstr("Analyzer file c.dll is skipped: its 'GetAnalyzerName' failed: probe fault in "
+                                      "GetAnalyzerName")));
     EXPECT_THAT(mWarnings, IsEmpty());
+}
+
+// The stand-in keeps the saved settings, so that the analyzer is still there once the plug-in is mended.
+TEST_F(AnalyzerManagerTest, APluginThatMakesNoAnalyzerGetsAStandInThatNamesItsFileAndKeepsItsSettings)
+{
+    for (const auto& [fault, reason] : {std::pair{"CreateAnalyzer", "probe fault in CreateAnalyzer"},
+                                        {"CreateAnalyzerNull", "Its 'CreateAnalyzer' gave no analyzer."}}) {
+        SCOPED_TRACE(fault);
+        const fs::path file = mDeveloper / (std::string(fault) + ".dll");
+        fs::create_symlink(ProbePlugin(fault), file);
+        const std::string name = "Probe " + std::string(fault);
+        RecentLog();
+
+        const AnalyzerManager manager = Scan(mDeveloper);
+        const std::shared_ptr<Analyzer> standIn = manager.Create(name);
+        EXPECT_STREQ(standIn->Name(), name.c_str());
+        EXPECT_EQ(AnalyzerManager::CreationFailureOf(*standIn),
+                  "Its plug-in " + file.string() + " failed to make it: " + reason);
+        EXPECT_THAT(RecentLog(), HasSubstr("Analyzer failure in \"" + name + "\" (" + file.string() + "): " + reason));
+
+        AnalyzerSetup{"input=3@1;number=5;", false, DisplayBase::Binary}.ApplyTo(*standIn);
+        const std::shared_ptr<Analyzer> clone = manager.CloneAnalyzer(standIn);
+        const AnalyzerSetup copied = AnalyzerSetup::Of(*clone);
+        EXPECT_EQ(copied.mSettingsText, "input=3@1;number=5;");
+        EXPECT_FALSE(copied.mUseSystemDisplayBase);
+        EXPECT_EQ(copied.mDisplayBase, DisplayBase::Binary);
+        EXPECT_EQ(AnalyzerManager::CreationFailureOf(*clone), AnalyzerManager::CreationFailureOf(*standIn));
+        EXPECT_EQ(MinimumSampleRateOf(*clone), 0U);
+        fs::remove(file);
+    }
 }
 
 using AnalyzerManagerDeathTest = AnalyzerManagerTest;

@@ -28,6 +28,11 @@ std::string PluginThatCrashesWhileLoaded()
     return BesideThisProgram("CrashingPlugin/CrashesWhileLoaded.dll");
 }
 
+std::string ProbePlugin(const std::string& call)
+{
+    return BesideThisProgram("ProbePlugins/Probe") + call + ".dll";
+}
+
 std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText)
 {
     const std::string file = '/' + library + ".dll";

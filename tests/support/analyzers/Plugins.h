@@ -12,6 +12,9 @@ std::string TestPluginFolder();
 // A library that crashes while it is loaded, in a folder that nothing scans.
 std::string PluginThatCrashesWhileLoaded();
 
+// The plug-in that fails in `call` (support/probe_plugin/Probe.cpp), in a folder that nothing scans.
+std::string ProbePlugin(const std::string& call);
+
 // An analyzer from the built library of that name ("AsyncSerial", "Spi", "I2c" or "EdgeCounter"), with these saved
 // settings. Channel 3 of a test store is written "3@1".
 std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::string& settingsText = "");

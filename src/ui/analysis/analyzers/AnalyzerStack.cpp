@@ -233,6 +233,6 @@ void AnalyzerStack::AnnounceChange()
 
 void AnalyzerStack::ShowFailure(std::uint32_t index, const QString& explanation)
 {
-    if (mShownFailures.emplace(mSession->GetSessionId(), index, explanation).second)
+    if (mShownFailures.emplace(mSession ? mSession->GetSessionId() : 0, index, explanation).second)
         ShowPlainNotice(window(), QMessageBox::Warning, "Analyzer Error", explanation);
 }

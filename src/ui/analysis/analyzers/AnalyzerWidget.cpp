@@ -47,6 +47,16 @@ void AnalyzerWidget::AnalyzerStarted()
         mPollTimer.start(kPollMilliseconds);
     else
         mPollTimer.stop();
+
+    // An analyzer that its plug-in could not make has no run to follow, only its failure. Before a capture only the
+    // entry says so, since that comes with the start of the program, where a box would stand in the way.
+    if (mApi->ShareAnalyzerResults(mAnalyzerIndex))
+        return;
+    if (mSession)
+        ReportFailure();
+    else if (const std::string failure = mApi->GetAnalyzerFailure(mAnalyzerIndex); !failure.empty())
+        mTopBar->ShowFailure("The analyzer \"" + mTopBar->GetNameLabel()->GetText() + "\" cannot be used.\n" +
+                             QString::fromStdString(failure));
 }
 
 void AnalyzerWidget::Retire()

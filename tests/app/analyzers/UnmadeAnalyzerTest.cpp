@@ -1,0 +1,65 @@
+#include "support/analyzers/Plugins.h"
+#include "support/app/WindowTest.h"
+#include "support/platform/ScratchFolder.h"
+#include "ui/analysis/analyzers/AnalyzerStack.h"
+#include "ui/analysis/analyzers/AnalyzerWidget.h"
+
+#include <vorsk/AnalyzerResults.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using testing::HasSubstr;
+
+// A saved analyzer whose plug-in throws as it makes one, beside one that works.
+class UnmadeAnalyzerTest : public WindowTest {
+protected:
+    UnmadeAnalyzerTest()
+    {
+        std::filesystem::create_directory(mFolder);
+        std::filesystem::create_symlink(ProbePlugin("CreateAnalyzer"), mFile);
+        Settings& settings = Settings::GetInstance();
+        settings.SetDeveloperAnalyzerFolder(mFolder.string());
+        settings.SetSavedAnalyzers(
+            {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;", .mClientName = ""},
+             {.mPluginName = "Probe CreateAnalyzer", .mSettingsText = "input=1@1;number=5;", .mClientName = "Mine"}});
+    }
+
+    const QLabel& StatusOf(int entry) const
+    {
+        Settle();
+        return *Display().findChild<AnalyzerStack*>()->findChildren<AnalyzerWidget*>().at(entry)->findChild<QLabel*>(
+            "AnalyzerStatus");
+    }
+
+    const std::filesystem::path mFolder = ScratchFolder() / "developer";
+    const std::filesystem::path mFile = mFolder / "Probe.dll";
+};
+
+TEST_F(UnmadeAnalyzerTest, ShowsAsFailedWithoutABoxAtTheStartAndIsSavedAsItWas)
+{
+    OpenWindow();
+    EXPECT_EQ(StatusOf(1).text(), "[ Failed ]");
+    EXPECT_THAT(StatusOf(1).toolTip().toStdString(),
+                HasSubstr(mFile.string() + " failed to make it: probe fault in CreateAnalyzer"));
+    EXPECT_EQ(FindShownWindow<QMessageBox>(), nullptr);
+
+    Capture();
+    EXPECT_EQ(StatusOf(0).text(), "");
+    EXPECT_EQ(StatusOf(1).text(), "[ Failed ]");
+    EXPECT_TRUE(RunUntil([&] { return Api().ShareAnalyzerResults(1)->GetNumFrames() > 0; }));
+
+    CloseWindow();
+    const std::vector<SavedAnalyzer> saved = Settings::GetInstance().GetSavedAnalyzers();
+    ASSERT_EQ(saved.size(), 2U);
+    EXPECT_EQ(saved[1].mPluginName, "Probe CreateAnalyzer");
+    EXPECT_EQ(saved[1].mSettingsText, "input=1@1;number=5;");
+    EXPECT_EQ(saved[1].mClientName, "Mine");
+}
+
+} // namespace

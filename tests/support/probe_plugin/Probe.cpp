@@ -1,0 +1,146 @@
+// A plug-in that throws from the one call that PROBE_FAULT names, or, for "CreateAnalyzerNull", makes no analyzer. It
+// is registered as "Probe <fault>". Its form has a required channel "input" and two rows of its own, "probe" and
+// "number", whose operations may be the failing ones; "number" is parsed only when the saved settings hold it. It
+// decodes nothing, exports nothing, and simulates no traffic unless asked to fail doing so.
+
+#include <vorsk/AnalyzerPluginEntry.h>
+#include <vorsk/AnalyzerResults.h>
+#include <vorsk/AnalyzerSettings.h>
+#include <vorsk/TrafficSimulator.h>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kFault = PROBE_FAULT;
+
+void FailIn(std::string_view call)
+{
+    if (call == kFault)
+        throw std::runtime_error("probe fault in " + std::string(call));
+}
+
+class ProbeRow final : public AnalyzerSettingInterface {
+public:
+    explicit ProbeRow(SettingCaption caption) : AnalyzerSettingInterface(std::move(caption)) {}
+    AnalyzerInterfaceTypeId GetType() const override { return AnalyzerInterfaceTypeId::Bool; }
+
+private:
+    std::string Objection() const override
+    {
+        FailIn("RowObjection");
+        return {};
+    }
+    void Apply() override { FailIn("RowApply"); }
+    std::string Save() const override
+    {
+        FailIn("RowSave");
+        return "1";
+    }
+    void Load(const std::optional<std::string>&) override { FailIn("RowLoad"); }
+};
+
+class ProbeNumber final : public SettingRow<int> {
+public:
+    explicit ProbeNumber(SettingCaption caption) : SettingRow(std::move(caption), 0) {}
+    AnalyzerInterfaceTypeId GetType() const override { return AnalyzerInterfaceTypeId::Integer; }
+
+private:
+    std::string Save() const override { return std::to_string(Applied()); }
+    std::optional<int> Parse(std::string_view) const override
+    {
+        FailIn("RowParse");
+        return 1;
+    }
+};
+
+class ProbeSettings final : public AnalyzerSettings {
+public:
+    ProbeSettings()
+    {
+        Add<ProbeRow>({"probe", "Probe", "Fails on request."});
+        Add<ProbeNumber>({"number", "Number", "Fails to parse on request."});
+    }
+
+    bool ApplyInterfaces() override
+    {
+        FailIn("ApplyInterfaces");
+        return AnalyzerSettings::ApplyInterfaces();
+    }
+    void LoadText(const char* text) override
+    {
+        FailIn("LoadText");
+        AnalyzerSettings::LoadText(text);
+    }
+    const char* SaveText() override
+    {
+        FailIn("SaveText");
+        return AnalyzerSettings::SaveText();
+    }
+
+    AnalyzerSettingInterfaceChannel& mInput =
+        Add<AnalyzerSettingInterfaceChannel>({"input", "Input", "Not read."}, ChannelNeed::Required);
+
+private:
+    std::string Objection() const override
+    {
+        FailIn("Objection");
+        return {};
+    }
+};
+
+class ProbeResults final : public AnalyzerResults {
+public:
+    ProbeResults() : AnalyzerResults({}, {}) {}
+    std::vector<std::string> BubbleTexts(const Frame&, const Channel&, DisplayBase) const override { return {}; }
+    void Export(ExportJob&) const override {}
+};
+
+class ProbeAnalyzer final : public Analyzer2 {
+public:
+    static inline const std::string kName = "Probe " + std::string(kFault);
+
+    ProbeAnalyzer() : Analyzer2(std::make_unique<ProbeSettings>()) { FailIn("CreateAnalyzer"); }
+
+    const char* Name() const override { return kName.c_str(); }
+    std::uint32_t MinimumSampleRate() const override
+    {
+        FailIn("MinimumSampleRate");
+        return 1;
+    }
+    bool WantsRerun() override
+    {
+        FailIn("WantsRerun");
+        return false;
+    }
+    void Decode(DecodeRun&) override {}
+
+private:
+    std::unique_ptr<AnalyzerResults> MakeResults() const override { return std::make_unique<ProbeResults>(); }
+    std::unique_ptr<TrafficSimulator> MakeSimulator(std::uint32_t) const override
+    {
+        FailIn("MakeSimulator");
+        return nullptr;
+    }
+};
+
+} // namespace
+
+VORSK_PLUGIN_ENTRY const char* GetAnalyzerName()
+{
+    FailIn("GetAnalyzerName");
+    return ProbeAnalyzer::kName.c_str();
+}
+
+VORSK_PLUGIN_ENTRY Analyzer* CreateAnalyzer()
+{
+    return kFault == "CreateAnalyzerNull" ? nullptr : new ProbeAnalyzer;
+}
+
+VORSK_PLUGIN_ENTRY void DestroyAnalyzer(Analyzer* analyzer)
+{
+    const std::unique_ptr<Analyzer> owned(analyzer);
+    owned->StopWorkerThread();
+    FailIn("DestroyAnalyzer");
+}
