@@ -56,7 +56,7 @@ std::vector<Channel> ChannelsInUse(const AnalyzerSettings& settings)
 void DecodeCapture(Analyzer& analyzer, const CaptureBinding& capture, std::uint64_t firstSample,
                    AnalyzerResults& results, RunStatus& status, std::stop_token stop)
 {
-    SetThreadName(analyzer.Name());
+    SetThreadName(NameOf(analyzer));
     CaptureFeed feed(capture, analyzer.AlgorithmId(), status, stop);
     bool hasBegun = false;
     std::string failure = GuardPluginCall([&] { return status.GetPlugin(); },
@@ -140,8 +140,7 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
         status->End(false, std::move(failure));
         return;
     }
-    std::string name;
-    GuardPluginCall(who, [&] { name = Name(); });
+    const std::string name = NameOf(*this);
     try {
         mState->mWorker = StartThread(name, [this, firstSample, results, status](std::stop_token stop) {
             DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
@@ -239,6 +238,17 @@ std::uint32_t Analyzer::Simulate(std::uint64_t newestSample, std::uint32_t sampl
 std::string DescribePlugin(const std::string& analyzerName, const std::string& file)
 {
     return "\"" + analyzerName + "\" (" + (file.empty() ? "an unknown file" : file) + ")";
+}
+
+std::string NameOf(const Analyzer& analyzer)
+{
+    std::string name;
+    GuardPluginCall([&] { return DescribePlugin("", SharedLibrary::FileHolding(&typeid(analyzer))); },
+                    [&] {
+                        if (const char* own = analyzer.Name())
+                            name = own;
+                    });
+    return name;
 }
 
 std::string DescribePlugin(const Analyzer& analyzer)

@@ -13,6 +13,8 @@ class Analyzer;
 std::string DescribePlugin(const std::string& analyzerName, const std::string& file);
 // The same for the plug-in that made `analyzer`. Safe to call whatever the plug-in does.
 std::string DescribePlugin(const Analyzer& analyzer);
+// The analyzer's Name through GuardPluginCall; empty when the plug-in throws or gives none.
+std::string NameOf(const Analyzer& analyzer);
 
 // Calls into a plug-in and lets no exception out. Returns why the call failed; nothing when it returned, or was
 // unwound on purpose. `who` gives DescribePlugin's text, and is asked only when the call fails.

@@ -47,13 +47,16 @@ TEST_P(PluginFaultsTest, APluginsFaultIsItsOwnAndNamesItsFile)
 
     const std::string reason =
         fault == "CreateAnalyzerNull" ? "Its 'CreateAnalyzer' gave no analyzer." : "probe fault in " + fault;
-    EXPECT_TRUE(program.LogShows("Analyzer failure in \"" + name + "\" (" + file.string() + "): " + reason));
+    // An analyzer that cannot say its name is named by its file alone.
+    const std::string described = fault == "Name" ? "" : name;
+    EXPECT_TRUE(program.LogShows("Analyzer failure in \"" + described + "\" (" + file.string() + "): " + reason));
     EXPECT_TRUE(QDir(Environment::Instance().GetErrorsPath()).entryList({"*.txt", "*.dmp"}).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, PluginFaultsTest,
                          testing::Values("CreateAnalyzer", "CreateAnalyzerNull", "DestroyAnalyzer", "MinimumSampleRate",
-                                         "WantsRerun", "MakeSimulator", "ApplyInterfaces", "LoadText", "SaveText",
-                                         "Objection", "RowObjection", "RowApply", "RowSave", "RowLoad", "RowParse"));
+                                         "WantsRerun", "MakeSimulator", "Simulate", "Name", "ApplyInterfaces",
+                                         "LoadText", "SaveText", "Objection", "RowObjection", "RowApply", "RowSave",
+                                         "RowLoad", "RowParse"));
 
 } // namespace

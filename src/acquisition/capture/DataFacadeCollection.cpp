@@ -13,14 +13,32 @@
 #include "foundation/RecoverableException.h"
 #include "foundation/ThreadStart.h"
 #include "foundation/settings/DeviceConfiguration.h"
+#include "sdk/PluginGuard.h"
 
 #include <vorsk/Analyzer.h>
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
+
+// A demonstration device plays an analyzer's traffic through this. A plug-in whose Simulate fails is named in the log,
+// and the device leaves its traffic out from then on.
+SimulationGenerator GuardedSimulation(std::shared_ptr<Analyzer> analyzer)
+{
+    return [analyzer = std::move(analyzer)](std::uint64_t newestSample, std::uint32_t sampleRateHz,
+                                            std::vector<SimulationChannelDescriptor*>& descriptors) {
+        std::uint32_t count = 0;
+        const std::string failure =
+            GuardPluginCall([&] { return DescribePlugin(*analyzer); },
+                            [&] { count = analyzer->Simulate(newestSample, sampleRateHz, descriptors); });
+        if (!failure.empty())
+            throw std::runtime_error(failure);
+        return count;
+    };
+}
 
 void LogTimeBase(const CaptureSettings& settings)
 {
@@ -146,7 +164,7 @@ void DataFacade::StartDevice(const std::shared_ptr<VorskAnalyzerDevice>& device,
     device->SetErrorCallback(std::bind_front(&DataCollector::OnError, mDataCollector));
     if (device->IsFake()) {
         for (const auto& analyzer : GetFittingAnalyzers(capture))
-            device->AddSimulationGenerator(std::bind_front(&Analyzer::Simulate, analyzer));
+            device->AddSimulationGenerator(GuardedSimulation(analyzer));
     }
     device->StartSampling(GetSamplingSetup(*device, capture.mCaptureSettings));
 }

@@ -210,10 +210,15 @@ std::shared_ptr<Analyzer> AnalyzerManager::Create(const std::string& name) const
 
 std::shared_ptr<Analyzer> AnalyzerManager::CloneAnalyzer(const std::shared_ptr<Analyzer>& source) const
 {
-    const Destroy* origin = std::get_deleter<Destroy>(source);
-    std::shared_ptr<Analyzer> clone = Create(origin ? origin->mPluginName : source->Name());
+    std::shared_ptr<Analyzer> clone = Create(PluginNameOf(source));
     AnalyzerSetup::Of(*source).ApplyTo(*clone);
     return clone;
+}
+
+std::string AnalyzerManager::PluginNameOf(const std::shared_ptr<Analyzer>& analyzer)
+{
+    const Destroy* origin = std::get_deleter<Destroy>(analyzer);
+    return origin ? origin->mPluginName : NameOf(*analyzer);
 }
 
 std::string AnalyzerManager::CreationFailureOf(const Analyzer& analyzer)

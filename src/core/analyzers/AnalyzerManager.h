@@ -40,6 +40,9 @@ public:
 
     // Why a stand-in of Create stands in, naming the plug-in's file; empty for any other analyzer.
     static std::string CreationFailureOf(const Analyzer& analyzer);
+    // The name under which its plug-in registered it, by which a saved analyzer is found again; for an analyzer that
+    // Create did not make, its own Name. Asks nothing of a plug-in that Create made.
+    static std::string PluginNameOf(const std::shared_ptr<Analyzer>& analyzer);
 
 private:
     struct AnalyzerPlugin {

@@ -9,6 +9,7 @@
 #include "core/analyzers/PluginCalls.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
+#include "sdk/PluginGuard.h"
 
 #include <vorsk/Analyzer.h>
 #include <vorsk/AnalyzerSettings.h>
@@ -91,7 +92,7 @@ void ApiServer::SaveAnalyzers(std::vector<std::string>& names, std::vector<std::
 {
     for (const auto& [index, analyzer] : AnalyzersOf(pending ? 0 : mActiveSessionId)) {
         const AnalyzerSetup setup = AnalyzerSetup::Of(*analyzer);
-        names.emplace_back(analyzer->Name());
+        names.emplace_back(AnalyzerManager::PluginNameOf(analyzer));
         settingsTexts.push_back(setup.mSettingsText);
         useSystemDisplayBase.push_back(setup.mUseSystemDisplayBase);
         displayBases.push_back(setup.mDisplayBase);
@@ -120,7 +121,7 @@ std::map<std::uint32_t, std::string> ApiServer::GetSessionAnalyzers(std::uint32_
 {
     std::map<std::uint32_t, std::string> names;
     for (const auto& [index, analyzer] : AnalyzersOf(sessionId))
-        names[index] = analyzer->Name();
+        names[index] = AnalyzerManager::PluginNameOf(analyzer);
     return names;
 }
 
@@ -198,7 +199,7 @@ std::uint32_t ApiServer::GetRequiredSampleRate(std::string& analyzerName, const 
             continue;
         if (const std::uint32_t rate = MinimumSampleRateOf(*analyzer); rate > required) {
             required = rate;
-            analyzerName = analyzer->Name();
+            analyzerName = AnalyzerManager::PluginNameOf(analyzer);
         }
     }
     return required;

@@ -5,6 +5,7 @@
 #include "foundation/ThreadMustExitException.h"
 #include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
+#include "sdk/PluginGuard.h"
 
 #include <vorsk/Analyzer.h>
 #include <vorsk/AnalyzerResults.h>
@@ -31,7 +32,7 @@ void ExitIfStopped(const std::stop_token& stop)
 
 IndexedRun::IndexedRun(const Analyzer& analyzer, std::uint32_t analyzerIndex, std::uint32_t rowsPerFrame,
                        std::shared_ptr<ResultsTable> table)
-    : mAnalyzerName(analyzer.Name()), mResults(analyzer.ShareResults()), mRowsPerFrame(rowsPerFrame),
+    : mAnalyzerName(NameOf(analyzer)), mResults(analyzer.ShareResults()), mRowsPerFrame(rowsPerFrame),
       mAnalyzerIndex(analyzerIndex), mTable(std::move(table)), mFirstKey(mTable->ReserveKeys())
 {
     try {

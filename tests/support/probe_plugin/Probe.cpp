@@ -103,7 +103,11 @@ public:
 
     ProbeAnalyzer() : Analyzer2(std::make_unique<ProbeSettings>()) { FailIn("CreateAnalyzer"); }
 
-    const char* Name() const override { return kName.c_str(); }
+    const char* Name() const override
+    {
+        FailIn("Name");
+        return kName.c_str();
+    }
     std::uint32_t MinimumSampleRate() const override
     {
         FailIn("MinimumSampleRate");
@@ -115,6 +119,12 @@ public:
         return false;
     }
     void Decode(DecodeRun&) override {}
+    std::uint32_t Simulate(std::uint64_t newestSample, std::uint32_t sampleRateHz,
+                           std::vector<SimulationChannelDescriptor*>& descriptors) override
+    {
+        FailIn("Simulate");
+        return Analyzer2::Simulate(newestSample, sampleRateHz, descriptors);
+    }
 
 private:
     std::unique_ptr<AnalyzerResults> MakeResults() const override { return std::make_unique<ProbeResults>(); }
