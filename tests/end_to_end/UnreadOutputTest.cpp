@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <regex>
 
@@ -52,6 +53,7 @@ TEST(UnreadOutput, ThePendingLogIsBoundedAndTheDroppedLinesAreCountedOnceTheOutp
     constexpr std::size_t kCommands = 200'000;
     constexpr std::size_t kBatch = 1000;
     long grown = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t sent = 0; sent < kCommands; sent += kBatch) {
         client.Send(RepeatedText("GET_SAMPLE_RATE\0"s, kBatch));
         const std::string received = client.Receive(kBatch * reply.size());
@@ -59,8 +61,9 @@ TEST(UnreadOutput, ThePendingLogIsBoundedAndTheDroppedLinesAreCountedOnceTheOutp
             << received.size() << " bytes after " << sent << " commands";
         grown = std::max(grown, program.GetAnonymousKilobytes() - before);
     }
-    std::cout << "Answered " << kCommands << " commands with its output unread, growing by at most " << grown << " KiB"
-              << std::endl;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << "Answered " << kCommands << " commands with its output unread in " << took.count()
+              << " s, growing by at most " << grown << " KiB" << std::endl;
     EXPECT_TRUE(!kJudgesMemory || grown <= kMostGrowthKilobytes);
 
     // Once the pipe is read, the words on dropped lines come, and then a later command's lines.
