@@ -193,6 +193,7 @@ class BlockedConsoleDeathTest : public VorskDebugDeathTest, public testing::With
 // read, until the word on dropped lines has come.
 TEST_P(BlockedConsoleDeathTest, LinesBeyondTheBoundAreDroppedAndCountedWhereTheyAreMissing)
 {
+    constexpr int kLongLines = 10'000;
     const auto log = [](bool withPrinter) {
         const int output = RedirectOutputToPipe();
         std::optional<ThreadStartRefusal> refusal;
@@ -201,7 +202,7 @@ TEST_P(BlockedConsoleDeathTest, LinesBeyondTheBoundAreDroppedAndCountedWhereThey
         VorskDebug::StartPrintService();
         refusal.reset();
         int next = 0;
-        for (; next < 10'000; ++next)
+        for (; next < kLongLines; ++next)
             VORSK_LOG("%1000d", next);
 
         std::string text;
@@ -242,7 +243,7 @@ TEST_P(BlockedConsoleDeathTest, LinesBeyondTheBoundAreDroppedAndCountedWhereThey
     std::istringstream lines(ReadWholeFile(ScratchFolder() / "output"));
     int expected = 0;
     int droppedHere = 0;
-    int keptOfTheFirst = 0;
+    int keptOfTheLong = 0;
     int gaps = 0;
     for (std::string line; std::getline(lines, line);) {
         std::smatch parts;
@@ -255,13 +256,13 @@ TEST_P(BlockedConsoleDeathTest, LinesBeyondTheBoundAreDroppedAndCountedWhereThey
             EXPECT_EQ(number, expected + droppedHere) << line.substr(0, 80);
             expected = number + 1;
             droppedHere = 0;
-            keptOfTheFirst += number < 10'000;
+            keptOfTheLong += number < kLongLines;
         }
     }
     EXPECT_EQ(expected, std::stoi(ReadWholeFile(ScratchFolder() / "logged")));
     EXPECT_GE(gaps, 1);
     // Of 10 MB, what waited for the console and what it took before it was full.
-    EXPECT_LT(keptOfTheFirst, 3000);
+    EXPECT_LT(keptOfTheLong, 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterOrNot, BlockedConsoleDeathTest, testing::Bool(),
