@@ -19,7 +19,9 @@ std::string FormatLine(std::string_view message, std::string_view file, std::str
                        std::string_view line);
 void AddMessage(std::string text);
 
-// Lines wait in memory until the service starts. It runs once: lines still waiting when it stops are not written.
+// Lines wait in memory until the service starts. It runs once: lines still waiting when it stops are not written. While
+// the console takes nothing, at most about 1 MiB waits; later lines are counted, and the count is written where they
+// are missing. The reports' recent lines keep them all.
 void StartPrintService();
 void StopPrintService();
 

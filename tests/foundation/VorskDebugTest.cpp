@@ -1,6 +1,7 @@
 #include "foundation/VorskDebug.h"
 
 #include "foundation/RecoverableException.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/debug/FunctionName.h"
 #include "platform/SystemInfo.h"
@@ -11,8 +12,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -57,11 +62,14 @@ int RedirectOutputToPipe()
     return ends[0];
 }
 
+// Logs more than the log keeps waiting for the console, in lines numbered from 0.
+constexpr int kBlockedLines = 4000;
+
 void StartPrinterAndBlockIt()
 {
     RedirectOutputToPipe();
     VorskDebug::StartPrintService();
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < kBlockedLines; ++i)
         VORSK_LOG("%1000d", i);
     for (pollfd output{STDOUT_FILENO, POLLOUT, 0}; poll(&output, 1, 0) > 0;)
         std::this_thread::yield();
@@ -147,7 +155,8 @@ TEST_F(VorskDebugDeathTest, FailuresAtOnceBehindABlockedConsoleLeaveOneWholeRepo
         VORSK_FATAL("both");
     };
     EXPECT_EXIT(fail(), ExitedWithCode(1), "");
-    EXPECT_THAT(FileLeft(".txt"), AllOf(HasSubstr("Error: both\r\n"), HasSubstr(" 1999  [ VorskDebugTest.cpp; ")));
+    // That line came too late for the console, but not for the report.
+    EXPECT_THAT(FileLeft(".txt"), AllOf(HasSubstr("Error: both\r\n"), HasSubstr(" 3999  [ VorskDebugTest.cpp; ")));
     EXPECT_THAT(FileLeft(".dmp"), HasSubstr("\nStack:\n#0 "));
 }
 
@@ -176,6 +185,88 @@ TEST_F(VorskDebugDeathTest, ThePrinterWritesEarlyAndLaterLinesInOrder)
               std::string(1023, 'x').append(
                   "  [ A.cpp; A::Early; 1 ]\nRecoverableException: 100%d  [ B.cpp; B::Late; 2 ]\n"));
 }
+
+// With a printer thread, and without one, when the system refuses it.
+class BlockedConsoleDeathTest : public VorskDebugDeathTest, public testing::WithParamInterface<bool> {};
+
+// Nothing reads the console while many long lines are logged; then it is read, and logging goes on, one line for each
+// read, until the word on dropped lines has come.
+TEST_P(BlockedConsoleDeathTest, LinesBeyondTheBoundAreDroppedAndCountedWhereTheyAreMissing)
+{
+    constexpr int kLongLines = 10'000;
+    const auto log = [](bool withPrinter) {
+        const int output = RedirectOutputToPipe();
+        std::optional<ThreadStartRefusal> refusal;
+        if (!withPrinter)
+            refusal.emplace();
+        VorskDebug::StartPrintService();
+        refusal.reset();
+        int next = 0;
+        for (; next < kLongLines; ++next)
+            VORSK_LOG("%1000d", next);
+
+        std::string text;
+        std::atomic<std::size_t> readBytes = 0;
+        std::atomic<bool> droppedSaid = false;
+        std::jthread reader([&] {
+            // Whether the word has come with the last read.
+            const auto came = [&](std::string_view word, std::size_t count) {
+                return text.find(word, text.size() - std::min(text.size(), count + word.size())) != std::string::npos;
+            };
+            char buffer[4096];
+            for (ssize_t count = 0; !came(" end  [", count) && (count = read(output, buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, static_cast<std::size_t>(count));
+                if (came("log lines were dropped", count))
+                    droppedSaid = true;
+                readBytes += static_cast<std::size_t>(count);
+            }
+        });
+        for (std::size_t seen = 0; !droppedSaid && next < 100'000;) {
+            if (readBytes == seen) {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = readBytes;
+            VORSK_LOG("%d", next++);
+        }
+        VORSK_LOG("%d end", next++);
+        reader.join();
+        WriteWholeFile(ScratchFolder() / "output", text);
+        WriteWholeFile(ScratchFolder() / "logged", std::to_string(next));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(log(GetParam()), ExitedWithCode(0), "");
+
+    // Every line up to the last comes, in order, or is counted at the place where it is missing.
+    const std::regex numbered(" *([0-9]+)( end)?  \\[ VorskDebugTest\\.cpp; .*");
+    const std::regex dropped("Standard output took no more: ([0-9]+) log lines were dropped here  \\[ .*");
+    std::istringstream lines(ReadWholeFile(ScratchFolder() / "output"));
+    int expected = 0;
+    int droppedHere = 0;
+    int keptOfTheLong = 0;
+    int gaps = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch parts;
+        if (std::regex_match(line, parts, dropped)) {
+            EXPECT_EQ(droppedHere, 0) << "two counts for one gap";
+            droppedHere = std::stoi(parts[1]);
+            ++gaps;
+        } else if (std::regex_match(line, parts, numbered)) {
+            const int number = std::stoi(parts[1]);
+            EXPECT_EQ(number, expected + droppedHere) << line.substr(0, 80);
+            expected = number + 1;
+            droppedHere = 0;
+            keptOfTheLong += number < kLongLines;
+        }
+    }
+    EXPECT_EQ(expected, std::stoi(ReadWholeFile(ScratchFolder() / "logged")));
+    EXPECT_GE(gaps, 1);
+    // Of 10 MB, what waited for the console and what it took before it was full.
+    EXPECT_LT(keptOfTheLong, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterOrNot, BlockedConsoleDeathTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Printer" : "WrittenByTheCaller"; });
 
 TEST(FunctionName, IsCutOutOfASignature)
 {

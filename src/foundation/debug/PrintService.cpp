@@ -10,9 +10,12 @@
 #include "platform/crash/LocalTime.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -20,6 +23,10 @@ namespace {
 
 class PrintService {
 public:
+    // Beyond this much text waiting for the console, lines are counted instead of kept: a console that nobody reads
+    // must not make the process grow.
+    static constexpr std::size_t kMostPendingBytes = std::size_t{1} << 20;
+
     // Never destroyed: threads may log while the process exits.
     static PrintService& Instance()
     {
@@ -29,19 +36,19 @@ public:
 
     void Add(std::string_view line)
     {
-        std::unique_lock lock(mMutex);
+        const std::scoped_lock lock(mMutex);
         RecentLines::Instance().Add(line);
         if (mStopped)
             return;
-        mPending.append(line).push_back('\n');
-        mWake.notify_one();
-        if (mWritesItself) {
-            // In the order taken.
-            const std::scoped_lock writeLock(mInlineWriteMutex);
-            const std::string text = std::exchange(mPending, {});
-            lock.unlock();
-            WriteOut(text);
-        }
+        // Once one is dropped, so are the rest until the output has taken what waits, so that one gap has one count.
+        if (mDropped > 0 || mPending.size() + line.size() + 1 > kMostPendingBytes)
+            ++mDropped;
+        else
+            mPending.append(line).push_back('\n');
+        if (mWritesItself)
+            WriteWhatTheOutputTakes();
+        else
+            mWake.notify_one();
     }
 
     // Without a thread of its own the log is written by whoever adds a line. Not under mMutex: a refused start logs
@@ -89,8 +96,22 @@ private:
     std::string WaitForLines()
     {
         std::unique_lock lock(mMutex);
-        mWake.wait(lock, [this] { return mStopped || !mPending.empty(); });
-        return std::exchange(mPending, {});
+        mWake.wait(lock, [this] { return mStopped || !mPending.empty() || mDropped > 0; });
+        return TakePending();
+    }
+
+    // Under mMutex. The dropped lines were all logged after those that wait, so their count follows them.
+    std::string TakePending()
+    {
+        std::string text = std::exchange(mPending, {});
+        if (mDropped > 0) {
+            const std::string message = "Standard output took no more: " + std::to_string(std::exchange(mDropped, 0)) +
+                                        " log lines were dropped here";
+            text.append(VorskDebug::FormatLine(message, __FILE_NAME__, "PrintService::TakePending",
+                                               std::to_string(__LINE__)))
+                .push_back('\n');
+        }
+        return text;
     }
 
     // Holds no lock and keeps looking at the stop flag, so a blocked console holds up neither a caller nor the exit.
@@ -101,12 +122,25 @@ private:
             text.remove_prefix(Platform::WriteToConsole(Platform::ConsoleStream::Output, text, kPatience));
     }
 
+    // Under mMutex, for the caller that has no printer: it never waits for the console, and what the console does not
+    // take now waits for the next line.
+    void WriteWhatTheOutputTakes()
+    {
+        constexpr std::chrono::milliseconds kNoPatience(0);
+        for (bool more = true; more;) {
+            mPending.erase(0, Platform::WriteToConsole(Platform::ConsoleStream::Output, mPending, kNoPatience));
+            more = mPending.empty() && mDropped > 0;
+            if (more)
+                mPending = TakePending();
+        }
+    }
+
     std::mutex mStartMutex;
     std::atomic<bool> mWritesItself = false;
-    std::mutex mInlineWriteMutex;
     std::mutex mMutex;
     std::condition_variable mWake;
     std::string mPending;
+    std::uint64_t mDropped = 0;
     std::thread mThread;
     std::atomic<bool> mStopped = false;
 };

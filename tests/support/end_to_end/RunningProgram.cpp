@@ -8,28 +8,60 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <stdexcept>
 
-RunningProgram::RunningProgram(const QStringList& arguments, const QString& path)
+RunningProgram::RunningProgram(const QStringList& arguments, const QString& path, Output output)
     : mPort(EnableAutomationServer()), mLogPath(ScratchFolder() / "program.log")
 {
     Settings::GetInstance().SetAllowInternetAccess(false);
     Settings::GetInstance().Save();
 
-    // A pipe would have to be emptied all the time.
-    mProcess.setStandardOutputFile(QString::fromStdString(mLogPath));
-    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    if (output == Output::Pipe) {
+        // A named pipe, so that the program's end can be opened while the test's is open already.
+        const std::string pipePath = ScratchFolder() / "program.output";
+        if (mkfifo(pipePath.c_str(), 0600) != 0 ||
+            (mOutputPipe = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            throw std::runtime_error("no pipe for the output");
+        WriteWholeFile(mLogPath, "");
+        mProcess.setStandardOutputFile(QString::fromStdString(pipePath));
+        // Unread too, it would hold up whatever the program writes there.
+        mProcess.setStandardErrorFile(QString::fromStdString(ScratchFolder() / "program.errors"));
+    } else {
+        // A pipe would have to be emptied all the time.
+        mProcess.setStandardOutputFile(QString::fromStdString(mLogPath));
+        mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    }
     mProcess.start(path.isEmpty() ? QCoreApplication::applicationDirPath() + "/vorsk" : path, arguments);
     if (!mProcess.waitForStarted(-1) || !LogShows("First device connected."))
-        throw std::runtime_error("the program did not start:\n" + ReadWholeFile(mLogPath));
+        throw std::runtime_error("the program did not start:\n" + Log());
 }
 
 RunningProgram::~RunningProgram()
 {
     mProcess.waitForFinished(0);
-    EXPECT_EQ(mProcess.state(), QProcess::Running) << ReadWholeFile(mLogPath);
+    EXPECT_EQ(mProcess.state(), QProcess::Running) << Log();
     mProcess.kill();
     mProcess.waitForFinished(-1);
+    if (mOutputPipe >= 0)
+        close(mOutputPipe);
+}
+
+long RunningProgram::GetAnonymousKilobytes() const
+{
+    std::ifstream status("/proc/" + std::to_string(GetProcessId()) + "/status");
+    for (std::string word; status >> word;) {
+        if (word == "RssAnon:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    }
+    return 0;
 }
 
 std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
@@ -46,7 +78,7 @@ std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
 
 bool RunningProgram::LogShows(const std::string& text)
 {
-    const auto shows = [&] { return ReadWholeFile(mLogPath).find(text) != std::string::npos; };
+    const auto shows = [&] { return Log().find(text) != std::string::npos; };
     return Eventually(
                [&] { return shows() || mProcess.waitForFinished(1) || mProcess.state() != QProcess::Running; }) &&
            shows();
@@ -54,9 +86,25 @@ bool RunningProgram::LogShows(const std::string& text)
 
 std::size_t RunningProgram::CountInLog(const std::string& text) const
 {
-    const std::string log = ReadWholeFile(mLogPath);
+    const std::string log = Log();
     std::size_t count = 0;
     for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
         ++count;
     return count;
+}
+
+std::string RunningProgram::Log() const
+{
+    TakeOutput();
+    return ReadWholeFile(mLogPath);
+}
+
+void RunningProgram::TakeOutput() const
+{
+    if (mOutputPipe < 0)
+        return;
+    std::ofstream log(mLogPath, std::ios::binary | std::ios::app);
+    char buffer[65536];
+    for (ssize_t count; (count = read(mOutputPipe, buffer, sizeof buffer)) > 0;)
+        log.write(buffer, count);
 }

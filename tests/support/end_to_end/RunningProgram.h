@@ -11,12 +11,17 @@
 // what the test has put into Settings. The constructor returns when it is ready to capture; the destructor ends it.
 class RunningProgram {
 public:
+    // Where its standard output goes: a file, or a pipe that is read only when the test looks at the log.
+    enum class Output { File, Pipe };
+
     // Without a path, it is the program that lies beside the tests.
-    explicit RunningProgram(const QStringList& arguments = {}, const QString& path = {});
+    explicit RunningProgram(const QStringList& arguments = {}, const QString& path = {}, Output output = Output::File);
     ~RunningProgram();
 
     std::uint16_t GetPort() const { return mPort; }
     int GetProcessId() const { return static_cast<int>(mProcess.processId()); }
+    // Its anonymous memory in RAM now, in KiB: what it has allocated, without the files that it has mapped.
+    long GetAnonymousKilobytes() const;
     // What it has open now. Sockets and pipes have names too.
     std::vector<std::filesystem::path> GetOpenFiles() const;
 
@@ -24,9 +29,14 @@ public:
     [[nodiscard]] bool LogShows(const std::string& text);
     // How often the log holds the text now.
     std::size_t CountInLog(const std::string& text) const;
+    std::string Log() const;
 
 private:
+    // With the output a pipe, moves what it holds into the log.
+    void TakeOutput() const;
+
     const std::uint16_t mPort;
     const std::string mLogPath;
+    int mOutputPipe = -1;
     QProcess mProcess;
 };
