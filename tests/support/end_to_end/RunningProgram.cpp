@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 RunningProgram::RunningProgram(const QStringList& arguments, const QString& path)
     : mPort(EnableAutomationServer()), mLogPath(ScratchFolder() / "program.log")
@@ -42,6 +45,34 @@ std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
             files.push_back(std::move(file));
     }
     return files;
+}
+
+long RunningProgram::AnonymousKilobytes() const
+{
+    std::ifstream status("/proc/" + std::to_string(GetProcessId()) + "/status");
+    for (std::string word; status >> word;) {
+        if (word == "RssAnon:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    }
+    return 0;
+}
+
+double RunningProgram::ProcessorSeconds() const
+{
+    std::ifstream stat("/proc/" + std::to_string(GetProcessId()) + "/stat");
+    std::string field;
+    // The name in the second field is in parentheses and may hold blanks.
+    std::getline(stat, field, ')');
+    // The user and system times are the 14th and 15th fields.
+    for (int skipped = 3; skipped < 14; ++skipped)
+        stat >> field;
+    double user = 0;
+    double system = 0;
+    stat >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool RunningProgram::LogShows(const std::string& text)

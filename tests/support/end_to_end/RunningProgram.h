@@ -19,6 +19,10 @@ public:
     int GetProcessId() const { return static_cast<int>(mProcess.processId()); }
     // What it has open now. Sockets and pipes have names too.
     std::vector<std::filesystem::path> GetOpenFiles() const;
+    // Its memory that no file backs, as resident now.
+    long AnonymousKilobytes() const;
+    // The processor time that all its threads have taken.
+    double ProcessorSeconds() const;
 
     // Waits until the log holds the text; false if the program ends first.
     [[nodiscard]] bool LogShows(const std::string& text);
