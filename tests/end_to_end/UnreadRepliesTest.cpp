@@ -9,7 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <iostream>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -17,11 +20,20 @@ using namespace std::string_literals;
 
 constexpr const char* kHeldBack = "is not read until the client takes its replies";
 constexpr long kMostGrowthKilobytes = 64 * 1024;
+// What all clients together may make the program hold, and what it may keep of that once they have gone.
+constexpr long kMostServerGrowthKilobytes = 64 * 1024;
+constexpr long kMostKeptKilobytes = 24 * 1024;
+constexpr auto kLongestOwnAnswer = std::chrono::seconds(2);
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer holds freed memory back.
 constexpr bool kJudgesMemory = false;
 #else
 constexpr bool kJudgesMemory = true;
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kJudgesTime = false;
+#else
+constexpr bool kJudgesTime = true;
 #endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
 
@@ -32,6 +44,41 @@ std::string Repeated(const std::string& text, std::size_t times)
     for (std::size_t i = 0; i < times; ++i)
         all += text;
     return all;
+}
+
+std::vector<std::unique_ptr<RawClient>> Connect(std::uint16_t port, int count)
+{
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < count; ++i)
+        clients.push_back(std::make_unique<RawClient>(port));
+    return clients;
+}
+
+// True once the program has taken almost no processor time for a while, as when it reads no more.
+std::function<bool()> IsIdle(const RunningProgram& program)
+{
+    return [&program, last = program.ProcessorSeconds(), lastTime = std::chrono::steady_clock::now()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> elapsed = now - lastTime;
+        if (elapsed < std::chrono::milliseconds(500))
+            return false;
+        const double taken = program.ProcessorSeconds();
+        const bool idle = taken - last < 0.05 * elapsed.count();
+        last = taken;
+        lastTime = now;
+        return idle;
+    };
+}
+
+// How long a new client waits for the answer to its own command, among whatever else it is sent.
+std::chrono::duration<double> TimeOwnAnswer(std::uint16_t port, const std::string& answer)
+{
+    RawClient asking(port);
+    const auto start = std::chrono::steady_clock::now();
+    asking.Send("GET_NUM_SAMPLES\0"s);
+    if (!asking.ReceiveUntilShown(answer))
+        throw std::runtime_error("no answer came");
+    return std::chrono::steady_clock::now() - start;
 }
 
 } // namespace
@@ -86,4 +133,55 @@ TEST(UnreadReplies, FilesSentBackAreHeldBackAndANewClientIsAnsweredMeanwhile)
     EXPECT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     const std::string whole = ReadWholeFile(path) + "ACK";
     EXPECT_TRUE(flooding.Receive(whole.size() * sent) == Repeated(whole, sent));
+}
+
+TEST(UnreadReplies, AHundredClientsThatNeverReadStayWithinOneBoundAndWhatTheyHeldIsGivenBack)
+{
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    auto clients = Connect(program.GetPort(), 100);
+    const std::size_t sent = FloodUntil(clients, Repeated("GET_NUM_SAMPLES\0"s, 4096), IsIdle(program));
+    const long grown = program.AnonymousKilobytes() - before;
+    std::cout << "100 clients sent " << sent / 1024
+              << " KiB of commands before the program stopped reading; it grew by " << grown << " KiB" << std::endl;
+    EXPECT_TRUE(!kJudgesMemory || grown <= kMostServerGrowthKilobytes);
+
+    clients.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    long kept = grown;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (kept = program.AnonymousKilobytes() - before) > kMostKeptKilobytes)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::cout << "Within 10 s of their leaving it kept " << kept << " KiB" << std::endl;
+    EXPECT_TRUE(!kJudgesMemory || kept <= kMostKeptKilobytes);
+}
+
+TEST(UnreadReplies, AFloodOfEmptyCommandsDelaysANewClientsOwnAnswerOnlyBriefly)
+{
+    RunningProgram program;
+    const std::string answer = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    ASSERT_THAT(answer, testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    auto flooders = Connect(program.GetPort(), 20);
+    std::size_t sent = 0;
+    {
+        const std::jthread flooding([&](const std::stop_token& stop) {
+            sent = FloodUntil(flooders, std::string(64 * 1024, '\0'), [&] { return stop.stop_requested(); });
+        });
+        ASSERT_TRUE(program.LogShows("Could not understand command"));
+        const std::chrono::duration<double> during = TimeOwnAnswer(program.GetPort(), answer);
+        std::cout << "During the flood a new client had its answer in " << during.count() << " s" << std::endl;
+        EXPECT_TRUE(!kJudgesTime || during < kLongestOwnAnswer);
+    }
+    const long grown = program.AnonymousKilobytes() - before;
+    std::cout << "20 clients sent " << sent / 1024 << " KiB of empty commands; the program grew by " << grown << " KiB"
+              << std::endl;
+    EXPECT_TRUE(!kJudgesMemory || grown <= kMostServerGrowthKilobytes);
+
+    // What they sent still runs, and replies to it reach whoever connects meanwhile.
+    flooders.clear();
+    const std::chrono::duration<double> after = TimeOwnAnswer(program.GetPort(), answer);
+    std::cout << "Just after the flooders left a new client had its answer in " << after.count() << " s" << std::endl;
+    EXPECT_TRUE(!kJudgesTime || after < kLongestOwnAnswer);
 }
