@@ -37,37 +37,12 @@ constexpr bool kJudgesTime = true;
 #endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
 
-std::string Repeated(const std::string& text, std::size_t times)
-{
-    std::string all;
-    all.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 std::vector<std::unique_ptr<RawClient>> Connect(std::uint16_t port, int count)
 {
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < count; ++i)
         clients.push_back(std::make_unique<RawClient>(port));
     return clients;
-}
-
-// True once the program has taken almost no processor time for a while, as when it reads no more.
-std::function<bool()> IsIdle(const RunningProgram& program)
-{
-    return [&program, last = program.ProcessorSeconds(), lastTime = std::chrono::steady_clock::now()]() mutable {
-        const auto now = std::chrono::steady_clock::now();
-        const std::chrono::duration<double> elapsed = now - lastTime;
-        if (elapsed < std::chrono::milliseconds(500))
-            return false;
-        const double taken = program.ProcessorSeconds();
-        const bool idle = taken - last < 0.05 * elapsed.count();
-        last = taken;
-        lastTime = now;
-        return idle;
-    };
 }
 
 // How long a new client waits for the answer to its own command, among whatever else it is sent.
@@ -141,7 +116,7 @@ TEST(UnreadReplies, AHundredClientsThatNeverReadStayWithinOneBoundAndWhatTheyHel
     ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     const long before = program.AnonymousKilobytes();
     auto clients = Connect(program.GetPort(), 100);
-    const std::size_t sent = FloodUntil(clients, Repeated("GET_NUM_SAMPLES\0"s, 4096), IsIdle(program));
+    const std::size_t sent = FloodUntil(clients, Repeated("GET_NUM_SAMPLES\0"s, 4096), BecomesIdle(program));
     const long grown = program.AnonymousKilobytes() - before;
     std::cout << "100 clients sent " << sent / 1024
               << " KiB of commands before the program stopped reading; it grew by " << grown << " KiB" << std::endl;

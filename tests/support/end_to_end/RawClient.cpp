@@ -124,3 +124,12 @@ std::size_t FloodUntil(const std::vector<std::unique_ptr<RawClient>>& clients, s
         all += each;
     return all;
 }
+
+std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string all;
+    all.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}

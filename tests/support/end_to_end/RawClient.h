@@ -41,3 +41,6 @@ private:
 // holds. Returns the bytes sent in all.
 std::size_t FloodUntil(const std::vector<std::unique_ptr<RawClient>>& clients, std::string_view bytes,
                        const std::function<bool()>& done);
+
+// The text so many times over.
+std::string Repeated(std::string_view text, std::size_t times);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -90,4 +91,19 @@ std::size_t RunningProgram::CountInLog(const std::string& text) const
     for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
         ++count;
     return count;
+}
+
+std::function<bool()> BecomesIdle(const RunningProgram& program)
+{
+    return [&program, last = program.ProcessorSeconds(), lastTime = std::chrono::steady_clock::now()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> elapsed = now - lastTime;
+        if (elapsed < std::chrono::milliseconds(500))
+            return false;
+        const double taken = program.ProcessorSeconds();
+        const bool idle = taken - last < 0.05 * elapsed.count();
+        last = taken;
+        lastTime = now;
+        return idle;
+    };
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,7 @@ private:
     const std::string mLogPath;
     QProcess mProcess;
 };
+
+// True once the program has taken almost no processor time for a while, as when it reads no more. Each call that comes
+// half a second or more after the last one looks again.
+std::function<bool()> BecomesIdle(const RunningProgram& program);
