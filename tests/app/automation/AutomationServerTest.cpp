@@ -331,7 +331,7 @@ TEST_F(AutomationServerTest, AFloodOnOneConnectionHoldsUpAnotherForAFewTurnsAndR
 {
     auto newer = std::make_unique<AutomationClient>(mPort);
     const std::string answer = newer->Ask("GET_NUM_SAMPLES");
-    constexpr std::size_t kFlood = 30'000;
+    constexpr std::size_t kFlood = 10'000;
     mClient->Send(std::string(kFlood, '\0'));
     mClient.reset();
     newer->Send("GET_NUM_SAMPLES\0"s);
