@@ -24,16 +24,11 @@ constexpr long kMostGrowthKilobytes = 64 * 1024;
 constexpr long kMostServerGrowthKilobytes = 64 * 1024;
 constexpr long kMostKeptKilobytes = 24 * 1024;
 constexpr auto kLongestOwnAnswer = std::chrono::seconds(2);
-#ifdef __SANITIZE_ADDRESS__
-// The sanitizer holds freed memory back.
-constexpr bool kJudgesMemory = false;
-#else
-constexpr bool kJudgesMemory = true;
-#endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kJudgesTime = false;
+// The sanitizers hold freed memory back, keep memory of their own and slow everything down.
+constexpr bool kJudgesFigures = false;
 #else
-constexpr bool kJudgesTime = true;
+constexpr bool kJudgesFigures = true;
 #endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
 
@@ -73,7 +68,7 @@ TEST(UnreadReplies, AClientThatNeverReadsIsHeldBackAndThenAnsweredInFull)
     const long grown = program.AnonymousKilobytes() - before;
     std::cout << "Sent " << sent / 1024 << " KiB of commands before the program stopped reading; it grew by " << grown
               << " KiB" << std::endl;
-    EXPECT_TRUE(!kJudgesMemory || grown <= kMostGrowthKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostGrowthKilobytes);
 
     const std::size_t commands = sent / command.size();
     const std::string received = flooding.Receive(commands * reply.size());
@@ -120,7 +115,7 @@ TEST(UnreadReplies, AHundredClientsThatNeverReadStayWithinOneBoundAndWhatTheyHel
     const long grown = program.AnonymousKilobytes() - before;
     std::cout << "100 clients sent " << sent / 1024
               << " KiB of commands before the program stopped reading; it grew by " << grown << " KiB" << std::endl;
-    EXPECT_TRUE(!kJudgesMemory || grown <= kMostServerGrowthKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostServerGrowthKilobytes);
 
     clients.clear();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -129,7 +124,7 @@ TEST(UnreadReplies, AHundredClientsThatNeverReadStayWithinOneBoundAndWhatTheyHel
            (kept = program.AnonymousKilobytes() - before) > kMostKeptKilobytes)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::cout << "Within 10 s of their leaving it kept " << kept << " KiB" << std::endl;
-    EXPECT_TRUE(!kJudgesMemory || kept <= kMostKeptKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || kept <= kMostKeptKilobytes);
 }
 
 TEST(UnreadReplies, AFloodOfEmptyCommandsDelaysANewClientsOwnAnswerOnlyBriefly)
@@ -147,16 +142,16 @@ TEST(UnreadReplies, AFloodOfEmptyCommandsDelaysANewClientsOwnAnswerOnlyBriefly)
         ASSERT_TRUE(program.LogShows("Could not understand command"));
         const std::chrono::duration<double> during = TimeOwnAnswer(program.GetPort(), answer);
         std::cout << "During the flood a new client had its answer in " << during.count() << " s" << std::endl;
-        EXPECT_TRUE(!kJudgesTime || during < kLongestOwnAnswer);
+        EXPECT_TRUE(!kJudgesFigures || during < kLongestOwnAnswer);
     }
     const long grown = program.AnonymousKilobytes() - before;
     std::cout << "20 clients sent " << sent / 1024 << " KiB of empty commands; the program grew by " << grown << " KiB"
               << std::endl;
-    EXPECT_TRUE(!kJudgesMemory || grown <= kMostServerGrowthKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostServerGrowthKilobytes);
 
     // What they sent still runs, and replies to it reach whoever connects meanwhile.
     flooders.clear();
     const std::chrono::duration<double> after = TimeOwnAnswer(program.GetPort(), answer);
     std::cout << "Just after the flooders left a new client had its answer in " << after.count() << " s" << std::endl;
-    EXPECT_TRUE(!kJudgesTime || after < kLongestOwnAnswer);
+    EXPECT_TRUE(!kJudgesFigures || after < kLongestOwnAnswer);
 }
