@@ -2,6 +2,7 @@
 // what it holds for the log stays bounded, and the log later says how many lines it had to leave out.
 
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/RawClient.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/Eventually.h"
 
@@ -47,7 +48,7 @@ TEST(UnreadOutput, ThePendingLogIsBoundedAndTheDroppedLinesAreCountedOnceTheOutp
     const auto logged = [&] { return program.CountInLog("Received command") + program.CountInLog("Success  [ "); };
     ASSERT_TRUE(program.LogShows("Success  [ "));
     const std::size_t loggedBefore = logged();
-    const long before = program.GetAnonymousKilobytes();
+    const long before = program.AnonymousKilobytes();
 
     // From here until all is answered, nothing reads the pipe.
     constexpr std::size_t kCommands = 200'000;
@@ -55,11 +56,10 @@ TEST(UnreadOutput, ThePendingLogIsBoundedAndTheDroppedLinesAreCountedOnceTheOutp
     long grown = 0;
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t sent = 0; sent < kCommands; sent += kBatch) {
-        client.Send(RepeatedText("GET_SAMPLE_RATE\0"s, kBatch));
+        client.Send(Repeated("GET_SAMPLE_RATE\0"s, kBatch));
         const std::string received = client.Receive(kBatch * reply.size());
-        ASSERT_TRUE(received == RepeatedText(reply, kBatch))
-            << received.size() << " bytes after " << sent << " commands";
-        grown = std::max(grown, program.GetAnonymousKilobytes() - before);
+        ASSERT_TRUE(received == Repeated(reply, kBatch)) << received.size() << " bytes after " << sent << " commands";
+        grown = std::max(grown, program.AnonymousKilobytes() - before);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << "Answered " << kCommands << " commands with its output unread in " << took.count()

@@ -2,21 +2,17 @@
 
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/RawClient.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <functional>
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -24,105 +20,35 @@ using namespace std::string_literals;
 
 constexpr const char* kHeldBack = "is not read until the client takes its replies";
 constexpr long kMostGrowthKilobytes = 64 * 1024;
-#ifdef __SANITIZE_ADDRESS__
-// The sanitizer holds freed memory back.
-constexpr bool kJudgesMemory = false;
+// What all clients together may make the program hold, and what it may keep of that once they have gone.
+constexpr long kMostServerGrowthKilobytes = 64 * 1024;
+constexpr long kMostKeptKilobytes = 24 * 1024;
+constexpr auto kLongestOwnAnswer = std::chrono::seconds(2);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers hold freed memory back, keep memory of their own and slow everything down.
+constexpr bool kJudgesFigures = false;
 #else
-constexpr bool kJudgesMemory = true;
+constexpr bool kJudgesFigures = true;
 #endif
 constexpr std::size_t kMostMoreOpenFiles = 64;
-// How long a client may find nothing to send before it looks whether the program is holding it back.
-constexpr int kQuietMilliseconds = 500;
-// Only a fault keeps a reply waiting this long.
-constexpr int kPatienceMilliseconds = 120'000;
 
-long AnonymousKilobytes(const RunningProgram& program)
+std::vector<std::unique_ptr<RawClient>> Connect(std::uint16_t port, int count)
 {
-    std::ifstream status("/proc/" + std::to_string(program.GetProcessId()) + "/status");
-    for (std::string word; status >> word;) {
-        if (word == "RssAnon:") {
-            long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes;
-        }
-    }
-    return 0;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < count; ++i)
+        clients.push_back(std::make_unique<RawClient>(port));
+    return clients;
 }
 
-// A client that sends what the system takes at once, and reads only when told to.
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port) : mSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        // What the system would hold for it unread is not the program's.
-        constexpr int kReceiveBuffer = 64 * 1024;
-        setsockopt(mSocket, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("nobody listens");
-    }
-    ~RawClient() { close(mSocket); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    // Sends until the system takes no more for a while and `done` holds; returns how many bytes went.
-    std::size_t SendUntil(std::string_view bytes, const std::function<bool()>& done)
-    {
-        constexpr int kMostQuietTimes = 240;
-        std::size_t sent = 0;
-        for (int quiet = 0; sent < bytes.size() && quiet < kMostQuietTimes;) {
-            if (!IsReady(POLLOUT, kQuietMilliseconds)) {
-                if (done())
-                    break;
-                ++quiet;
-                continue;
-            }
-            const ssize_t count = send(mSocket, bytes.data() + sent, bytes.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (count > 0)
-                sent += static_cast<std::size_t>(count);
-        }
-        return sent;
-    }
-    std::size_t Send(std::string_view bytes)
-    {
-        return SendUntil(bytes, [] { return true; });
-    }
-
-    // Exactly this many bytes, or fewer if the connection ends first.
-    std::string Receive(std::size_t size)
-    {
-        std::string received(size, '\0');
-        std::size_t filled = 0;
-        while (filled < size && IsReady(POLLIN, kPatienceMilliseconds)) {
-            const ssize_t count = recv(mSocket, received.data() + filled, size - filled, MSG_DONTWAIT);
-            if (count <= 0)
-                break;
-            filled += static_cast<std::size_t>(count);
-        }
-        received.resize(filled);
-        return received;
-    }
-
-private:
-    bool IsReady(short event, int milliseconds) const
-    {
-        pollfd wanted{.fd = mSocket, .events = event, .revents = 0};
-        return poll(&wanted, 1, milliseconds) == 1 && (wanted.revents & event) != 0;
-    }
-
-    const int mSocket;
-};
-
-std::string Repeated(const std::string& text, std::size_t times)
+// How long a new client waits for the answer to its own command, among whatever else it is sent.
+std::chrono::duration<double> TimeOwnAnswer(std::uint16_t port, const std::string& answer)
 {
-    std::string all;
-    all.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        all += text;
-    return all;
+    RawClient asking(port);
+    const auto start = std::chrono::steady_clock::now();
+    asking.Send("GET_NUM_SAMPLES\0"s);
+    if (!asking.ReceiveUntilShown(answer))
+        throw std::runtime_error("no answer came");
+    return std::chrono::steady_clock::now() - start;
 }
 
 } // namespace
@@ -133,16 +59,16 @@ TEST(UnreadReplies, AClientThatNeverReadsIsHeldBackAndThenAnsweredInFull)
     const std::string command = "GET_SAMPLE_RATE\0"s;
     const std::string reply = AutomationClient(program.GetPort()).Ask("GET_SAMPLE_RATE");
     RawClient flooding(program.GetPort());
-    const long before = AnonymousKilobytes(program);
+    const long before = program.AnonymousKilobytes();
 
     // Unheld, 200 MiB of replies.
     const auto heldBack = [&] { return program.CountInLog(kHeldBack) > 0; };
     const std::size_t sent = flooding.SendUntil(Repeated(command, (200 << 20) / reply.size()), heldBack);
     ASSERT_TRUE(heldBack()) << program.CountInLog("Received command") << " commands read";
-    const long grown = AnonymousKilobytes(program) - before;
+    const long grown = program.AnonymousKilobytes() - before;
     std::cout << "Sent " << sent / 1024 << " KiB of commands before the program stopped reading; it grew by " << grown
               << " KiB" << std::endl;
-    EXPECT_TRUE(!kJudgesMemory || grown <= kMostGrowthKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostGrowthKilobytes);
 
     const std::size_t commands = sent / command.size();
     const std::string received = flooding.Receive(commands * reply.size());
@@ -180,4 +106,55 @@ TEST(UnreadReplies, FilesSentBackAreHeldBackAndANewClientIsAnsweredMeanwhile)
     EXPECT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     const std::string whole = ReadWholeFile(path) + "ACK";
     EXPECT_TRUE(flooding.Receive(whole.size() * answered) == Repeated(whole, answered));
+}
+
+TEST(UnreadReplies, AHundredClientsThatNeverReadStayWithinOneBoundAndWhatTheyHeldIsGivenBack)
+{
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    auto clients = Connect(program.GetPort(), 100);
+    const std::size_t sent = FloodUntil(clients, Repeated("GET_NUM_SAMPLES\0"s, 4096), BecomesIdle(program));
+    const long grown = program.AnonymousKilobytes() - before;
+    std::cout << "100 clients sent " << sent / 1024
+              << " KiB of commands before the program stopped reading; it grew by " << grown << " KiB" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostServerGrowthKilobytes);
+
+    clients.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    long kept = grown;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (kept = program.AnonymousKilobytes() - before) > kMostKeptKilobytes)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::cout << "Within 10 s of their leaving it kept " << kept << " KiB" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || kept <= kMostKeptKilobytes);
+}
+
+TEST(UnreadReplies, AFloodOfEmptyCommandsDelaysANewClientsOwnAnswerOnlyBriefly)
+{
+    RunningProgram program;
+    const std::string answer = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    ASSERT_THAT(answer, testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    auto flooders = Connect(program.GetPort(), 20);
+    std::size_t sent = 0;
+    {
+        const std::jthread flooding([&](const std::stop_token& stop) {
+            sent = FloodUntil(flooders, std::string(64 * 1024, '\0'), [&] { return stop.stop_requested(); });
+        });
+        ASSERT_TRUE(program.LogShows("Could not understand command"));
+        const std::chrono::duration<double> during = TimeOwnAnswer(program.GetPort(), answer);
+        std::cout << "During the flood a new client had its answer in " << during.count() << " s" << std::endl;
+        EXPECT_TRUE(!kJudgesFigures || during < kLongestOwnAnswer);
+    }
+    const long grown = program.AnonymousKilobytes() - before;
+    std::cout << "20 clients sent " << sent / 1024 << " KiB of empty commands; the program grew by " << grown << " KiB"
+              << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostServerGrowthKilobytes);
+
+    // What they sent still runs, and replies to it reach whoever connects meanwhile.
+    flooders.clear();
+    const std::chrono::duration<double> after = TimeOwnAnswer(program.GetPort(), answer);
+    std::cout << "Just after the flooders left a new client had its answer in " << after.count() << " s" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || after < kLongestOwnAnswer);
 }

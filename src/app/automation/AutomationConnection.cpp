@@ -1,26 +1,32 @@
 #include "app/automation/AutomationConnection.h"
 
+#include "app/automation/ClientBudget.h"
 #include "foundation/VorskDebug.h"
 #include "network/Network.h"
 
 #include <QIODevice>
 
-#include <iterator>
+#include <chrono>
 #include <utility>
 
 namespace {
 
 // Bytes of commands read at a time, and left waiting in the socket while a client is held back.
-constexpr qint64 kReadBlockSize = 64 * 1024;
+constexpr qint64 kReadBlockSize = 16 * 1024;
 // Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
 constexpr qint64 kWriteAheadSize = 256 * 1024;
+// The same while the clients together hold more than their budget.
+constexpr qint64 kSpentWriteAheadSize = 16 * 1024;
 // What a waiting reply costs beyond its text: its entry and the allocation of the text.
 constexpr qint64 kReplyOverhead = 128;
+// The most commands, and about the longest time, that one connection runs before the others have their turns.
+constexpr int kTurnCommands = 256;
+constexpr auto kTurnTime = std::chrono::milliseconds(1);
 
 } // namespace
 
-AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, QObject* parent)
-    : QObject(parent), mSocket(std::move(socket)), mPort(mSocket->LocalPort())
+AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, ClientBudget& budget, QObject* parent)
+    : QObject(parent), mSocket(std::move(socket)), mBudget(budget), mPort(mSocket->LocalPort())
 {
     VORSK_LOG("New Socket Connection, port: %hu", mPort);
     mSocket->SetReadBufferSize(kReadBlockSize);
@@ -29,11 +35,13 @@ AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, QO
                           .bytesWritten = [this] { WriteReplies(); },
                           .disconnected = [this] { SocketDisconnectedSlot(); },
                           .error = [this] { SocketErrorSlot(); }});
+    mBudget.Join(*this);
 }
 
 AutomationConnection::~AutomationConnection()
 {
     DropReplies();
+    mBudget.Leave(*this);
 }
 
 void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnection* asker)
@@ -53,51 +61,108 @@ void AutomationConnection::Close()
     mSocket->Abort();
 }
 
-bool AutomationConnection::IsHeldBack() const
+bool AutomationConnection::IsOverLimits() const
 {
     return mUnsentReplyBytes > kMostUnsentReplyBytes || mUnsentFiles >= kMostUnsentFiles;
 }
 
-// A command may open a dialog, whose event loop calls this again. The commands read before it wait for it to close,
-// while those that come meanwhile are read and run at once.
+qint64 AutomationConnection::HeldBytes() const
+{
+    const qint64 buffered = mSocket->IsOpen() ? mSocket->BytesAvailable() + mSocket->BytesToWrite() : 0;
+    return mUnsentReplyBytes + mTakenCommandBytes + static_cast<qint64>(mCommands.Size() + mBuffer.UnfinishedSize()) +
+           buffered;
+}
+
+void AutomationConnection::Resume()
+{
+    if (std::exchange(mIsTurnQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mIsTurnQueued = false;
+            RunCommands();
+        },
+        Qt::QueuedConnection);
+}
+
+// A command may open a dialog, whose event loop calls this again. The commands that this turn has taken wait for it to
+// close, while those that come meanwhile are read and run at once.
 void AutomationConnection::RunCommands()
 {
     const QPointer self(this);
-    std::deque<std::string> batch;
-    while (self && mSocket->IsOpen()) {
-        if (IsHeldBack()) {
-            // They came before whatever a call within this one left.
-            mCommands.insert(mCommands.begin(), std::make_move_iterator(batch.begin()),
-                             std::make_move_iterator(batch.end()));
-            if (!std::exchange(mIsHoldBackLogged, true))
-                VORSK_LOG("Socket on port %hu is not read until the client takes its replies", mPort);
-            return;
+    const auto turnEnd = std::chrono::steady_clock::now() + kTurnTime;
+    CommandBatch batch;
+    qint64 taken = 0;
+    ++mRunningTurns;
+    for (int run = 0; mSocket->IsOpen() && (run > 0 || MayGoOn()); ++run) {
+        if (run == kTurnCommands || std::chrono::steady_clock::now() > turnEnd) {
+            Resume();
+            break;
         }
-        if (batch.empty()) {
+        if (IsOverLimits() && !MayGoOn())
+            break;
+        if (batch.IsEmpty()) {
             if (!ReadCommands())
-                return;
+                break;
             batch = std::exchange(mCommands, {});
+            mTakenCommandBytes += static_cast<qint64>(batch.Size()) - taken;
+            taken = static_cast<qint64>(batch.Size());
         }
-        const std::string command = std::move(batch.front());
-        batch.pop_front();
+        const std::string command = batch.TakeFirst();
         emit CommandSignal(this, command);
+        if (!self)
+            return;
     }
+    // They came before whatever a turn within this one left.
+    mCommands.Prepend(std::move(batch));
+    mTakenCommandBytes -= taken;
+    --mRunningTurns;
+    FinishIfDone();
+    mBudget.Changed();
+}
+
+bool AutomationConnection::MayGoOn()
+{
+    const bool isOverLimits = IsOverLimits();
+    if (!isOverLimits && mBudget.MayRead(*this)) {
+        mIsHoldBackLogged = false;
+        return true;
+    }
+    if (!std::exchange(mIsHoldBackLogged, true)) {
+        if (isOverLimits)
+            VORSK_LOG("Socket on port %hu is not read until the client takes its replies", mPort);
+        else
+            VORSK_LOG("Socket on port %hu is not read while the clients together hold too much", mPort);
+    }
+    mBudget.Wait(*this);
+    return false;
 }
 
 bool AutomationConnection::ReadCommands()
 {
-    while (mCommands.empty() && mSocket->BytesAvailable() > 0) {
+    while (mCommands.IsEmpty() && mSocket->BytesAvailable() > 0) {
         const QByteArray bytes = mSocket->Read(kReadBlockSize);
-        for (std::string& command : mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())}))
-            mCommands.push_back(std::move(command));
+        mCommands = mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())});
     }
-    return !mCommands.empty();
+    return !mCommands.IsEmpty();
+}
+
+// What the client sent before it closed still runs; an aborted socket has dropped it.
+void AutomationConnection::FinishIfDone()
+{
+    const bool hasCommands = mSocket->IsOpen() && (!mCommands.IsEmpty() || mSocket->BytesAvailable() > 0);
+    if (mIsDisconnected && mRunningTurns == 0 && !hasCommands && mUnsentReplyBytes == 0 && mUnsentFiles == 0)
+        deleteLater();
 }
 
 void AutomationConnection::SocketDisconnectedSlot()
 {
     VORSK_LOG("Socket on port %hu was disconnected", mPort);
-    deleteLater();
+    mIsDisconnected = true;
+    // The replies that wait here can no longer go, so those who asked may go on.
+    WriteReplies();
+    Resume();
 }
 
 void AutomationConnection::SocketErrorSlot()
@@ -108,9 +173,13 @@ void AutomationConnection::SocketErrorSlot()
 
 void AutomationConnection::WriteReplies()
 {
-    if (!mSocket->IsConnected())
-        return DropReplies();
-    while (!mReplies.empty() && mSocket->BytesToWrite() < kWriteAheadSize) {
+    if (!mSocket->IsConnected()) {
+        DropReplies();
+        mBudget.Changed();
+        return;
+    }
+    const qint64 writeAhead = mBudget.IsSpent() ? kSpentWriteAheadSize : kWriteAheadSize;
+    while (!mReplies.empty() && mSocket->BytesToWrite() < writeAhead) {
         AutomationReply& reply = mReplies.front().mReply;
         if (reply.mFile) {
             WriteFileBlock(reply);
@@ -123,6 +192,7 @@ void AutomationConnection::WriteReplies()
     }
     // The next command may keep the event loop waiting.
     mSocket->Flush();
+    mBudget.Changed();
 }
 
 // Closes the file once it has all gone, or once it cannot be read on.
@@ -152,12 +222,10 @@ void AutomationConnection::ForgetSent(const UnsentReply& sent)
     AutomationConnection* asker = sent.mAsker;
     if (!asker)
         return;
-    const bool wasHeldBack = asker->IsHeldBack();
     asker->mUnsentReplyBytes -= sent.mWeight;
     asker->mUnsentFiles -= sent.mHoldsFile ? 1 : 0;
-    // Through the event loop: this may be called while one of the asker's commands runs.
-    if (wasHeldBack && !asker->IsHeldBack()) {
-        asker->mIsHoldBackLogged = false;
-        QMetaObject::invokeMethod(asker, &AutomationConnection::RunCommands, Qt::QueuedConnection);
-    }
+    // Through the event loop: this may be called while one of the asker's commands runs. The budget resumes an asker
+    // that was held back; one that has closed may be done now.
+    if (asker->mIsDisconnected)
+        asker->Resume();
 }

@@ -10,13 +10,19 @@
 #include <memory>
 #include <string>
 
+class ClientBudget;
 class TcpSocket;
 
-// One client. It deletes itself, with all that it has buffered, when the connection closes.
+// One client. Once the connection has closed and the commands that came before have run, it deletes itself with all
+// that it has buffered.
 //
 // What a client can make the program hold is bounded. Its commands are read a block at a time, and they are not read
-// at all while too much of what they were answered still waits to be sent, on whichever connection took the replies.
-// The client's own sends then block, as with any TCP server, and go on once it reads.
+// at all while too much of what they were answered still waits to be sent, on whichever connection took the replies,
+// or while it holds much of what the budget of all clients allows. The client's own sends then block, as with any TCP
+// server, and go on once it reads.
+//
+// The commands of one connection run in turns of a few hundred, or of about a millisecond, between which the event
+// loop serves the other connections and the window.
 class AutomationConnection : public QObject {
     Q_OBJECT
 
@@ -26,7 +32,7 @@ public:
     static constexpr qint64 kMostUnsentReplyBytes = 4 << 20;
     static constexpr int kMostUnsentFiles = 16;
 
-    AutomationConnection(std::unique_ptr<TcpSocket> socket, QObject* parent);
+    AutomationConnection(std::unique_ptr<TcpSocket> socket, ClientBudget& budget, QObject* parent);
     ~AutomationConnection() override;
 
     // Replies go out in order. A file is read only as fast as the client takes it. Until it has gone, the reply counts
@@ -35,7 +41,12 @@ public:
     void Close();
 
     // True while this client's commands wait unread because too much of what they were answered is unsent.
-    bool IsHeldBack() const;
+    bool IsOverLimits() const;
+    // All that the program holds for this client: the replies to its commands wherever they wait, the commands that
+    // have not run, and what waits in its socket's buffers.
+    qint64 HeldBytes() const;
+    // Runs the commands that wait, in a turn of their own.
+    void Resume();
     quint16 Port() const { return mPort; }
 
 signals:
@@ -54,6 +65,9 @@ private:
     void RunCommands();
     // False when no complete command has come.
     bool ReadCommands();
+    // While it returns false, the commands wait until the connection is resumed.
+    bool MayGoOn();
+    void FinishIfDone();
     void SocketDisconnectedSlot();
     void SocketErrorSlot();
     void WriteReplies();
@@ -62,10 +76,16 @@ private:
     void ForgetSent(const UnsentReply& sent);
 
     std::unique_ptr<TcpSocket> mSocket;
+    ClientBudget& mBudget;
     // The socket forgets it when it closes.
     quint16 mPort;
     CommandBuffer mBuffer;
-    std::deque<std::string> mCommands;
+    CommandBatch mCommands;
+    // The commands that running turns have taken, counted as they were taken.
+    qint64 mTakenCommandBytes = 0;
+    int mRunningTurns = 0;
+    bool mIsTurnQueued = false;
+    bool mIsDisconnected = false;
     std::deque<UnsentReply> mReplies;
     // Of the replies to this client's commands, wherever they wait.
     qint64 mUnsentReplyBytes = 0;

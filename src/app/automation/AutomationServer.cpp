@@ -15,7 +15,11 @@ AutomationServer::AutomationServer(VorskWindow& window)
 {
 }
 
-AutomationServer::~AutomationServer() = default;
+// The connections go first, as they count on the budget.
+AutomationServer::~AutomationServer()
+{
+    qDeleteAll(findChildren<AutomationConnection*>(Qt::FindDirectChildrenOnly));
+}
 
 void AutomationServer::FollowSettings()
 {
@@ -54,7 +58,7 @@ void AutomationServer::StopListening()
 void AutomationServer::NewConnectionSlot()
 {
     while (std::unique_ptr<TcpSocket> socket = mSocketServer->NextPendingConnection()) {
-        mNewestConnection = new AutomationConnection(std::move(socket), this);
+        mNewestConnection = new AutomationConnection(std::move(socket), mBudget, this);
         connect(mNewestConnection, &AutomationConnection::CommandSignal, this, &AutomationServer::CommandSlot);
     }
 }

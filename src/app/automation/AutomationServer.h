@@ -2,6 +2,7 @@
 
 #include "app/automation/AutomationCommands.h"
 #include "app/automation/AutomationReply.h"
+#include "app/automation/ClientBudget.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,7 @@ private:
     void SocketReply(AutomationReply reply);
 
     AutomationCommands mCommands;
+    ClientBudget mBudget;
     std::unique_ptr<TcpListener> mSocketServer;
     // Every reply goes here, whoever asked. Once it has closed, replies are dropped until the next client comes.
     QPointer<AutomationConnection> mNewestConnection;

@@ -2,21 +2,46 @@
 
 #include <utility>
 
-std::vector<std::string> CommandBuffer::Append(std::string_view bytes)
+std::string CommandBatch::TakeFirst()
 {
-    std::vector<std::string> commands;
+    const std::size_t end = mBytes.find('\0', mStart);
+    std::string command = mBytes.substr(mStart, end - mStart);
+    mStart = end + 1;
+    if (IsEmpty())
+        *this = {};
+    return command;
+}
+
+void CommandBatch::Prepend(CommandBatch earlier)
+{
+    if (IsEmpty())
+        *this = std::move(earlier);
+    else if (!earlier.IsEmpty()) {
+        earlier.mBytes.append(mBytes, mStart);
+        *this = std::move(earlier);
+    }
+}
+
+CommandBatch CommandBuffer::Append(std::string_view bytes)
+{
+    CommandBatch commands;
+    commands.mBytes.reserve(mUnfinished.size() + bytes.size());
     for (;;) {
         const std::size_t end = bytes.find('\0');
         const std::string_view part = bytes.substr(0, end);
         mIsTooLong = mIsTooLong || mUnfinished.size() + part.size() > kLongestCommand;
-        if (mIsTooLong)
-            mUnfinished.clear();
-        else
-            mUnfinished += part;
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
+            if (mIsTooLong)
+                mUnfinished.clear();
+            else
+                mUnfinished += part;
             return commands;
+        }
 
-        commands.push_back(std::exchange(mUnfinished, {}));
+        if (!mIsTooLong)
+            commands.mBytes.append(mUnfinished).append(part);
+        commands.mBytes += '\0';
+        mUnfinished.clear();
         mIsTooLong = false;
         bytes.remove_prefix(end + 1);
     }

@@ -1,3 +1,4 @@
+#include "app/automation/ClientBudget.h"
 #include "app/automation/CommandBuffer.h"
 #include "app/capture_view/StartButton.h"
 #include "foundation/ThreadStart.h"
@@ -89,13 +90,55 @@ const HandMadeCapture kSerialBytes{.mSampleCount = 100'000, .mSignals = {Periodi
 
 } // namespace
 
+std::vector<std::string> Commands(CommandBatch batch)
+{
+    std::vector<std::string> commands;
+    while (!batch.IsEmpty())
+        commands.push_back(batch.TakeFirst());
+    return commands;
+}
+
 TEST(CommandBufferTest, ACommandBeyondTheLimitIsDroppedWhole)
 {
     CommandBuffer buffer;
     const std::string longest(CommandBuffer::kLongestCommand, 'a');
-    EXPECT_THAT(buffer.Append(longest + '\0' + longest), testing::ElementsAre(longest));
-    EXPECT_THAT(buffer.Append("b"), testing::IsEmpty());
-    EXPECT_THAT(buffer.Append("CAPTURE\0next\0"s), testing::ElementsAre("", "next"));
+    EXPECT_THAT(Commands(buffer.Append(longest + '\0' + longest)), testing::ElementsAre(longest));
+    EXPECT_THAT(Commands(buffer.Append("b")), testing::IsEmpty());
+    EXPECT_THAT(Commands(buffer.Append("CAPTURE\0next\0"s)), testing::ElementsAre("", "next"));
+}
+
+TEST(CommandBufferTest, ABatchHoldsOnlyTheBytesOfItsCommandsAndTakesEarlierOnesFirst)
+{
+    CommandBuffer buffer;
+    CommandBatch later = buffer.Append(std::string(1000, '\0') + "c\0d"s);
+    EXPECT_EQ(later.Size(), 1002u);
+    EXPECT_EQ(buffer.UnfinishedSize(), 1u);
+    later.Prepend(buffer.Append("\0a\0b\0"s));
+    EXPECT_EQ(later.TakeFirst(), "d");
+    EXPECT_EQ(later.TakeFirst(), "a");
+    CommandBatch earlier = buffer.Append("x\0y\0"s);
+    earlier.TakeFirst();
+    later.Prepend(std::move(earlier));
+    const std::vector<std::string> rest = Commands(std::move(later));
+    ASSERT_EQ(rest.size(), 1003u);
+    EXPECT_THAT(std::vector(rest.begin(), rest.begin() + 2), testing::ElementsAre("y", "b"));
+    EXPECT_EQ(rest.back(), "c");
+}
+
+TEST(ClientBudgetTest, PastTheBudgetOnlyThoseThatHoldLessThanAnEvenShareAreRead)
+{
+    constexpr qint64 kBudget = ClientBudget::kMostHeldBytes;
+    const struct {
+        qint64 held, total;
+        int holders;
+        bool mayRead;
+    } cases[] = {
+        {kBudget, kBudget, 1, true},   {kBudget / 2, kBudget + 1, 2, false}, {kBudget / 2 - 1, kBudget + 1, 2, true},
+        {0, 100 * kBudget, 100, true}, {1, 100 * kBudget, 100, true},        {kBudget / 100, 2 * kBudget, 100, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(ClientBudget::MayRead(each.held, each.total, each.holders), each.mayRead)
+            << each.held << " of " << each.total << " among " << each.holders;
 }
 
 TEST_F(AutomationServerTest, ChecksFieldsAndValues)
@@ -291,6 +334,23 @@ TEST_F(AutomationServerTest, RepliesGoToTheNewestConnection)
     ASSERT_EQ(newer->Ask("GET_ANALYZERS"), "ACK");
     mClient->Send("GET_INPUTS\0"s);
     EXPECT_EQ(newer->Receive(), "NAK");
+}
+
+TEST_F(AutomationServerTest, AFloodOnOneConnectionHoldsUpAnotherForAFewTurnsAndRunsOnAfterItsClientLeft)
+{
+    auto newer = std::make_unique<AutomationClient>(mPort);
+    const std::string answer = newer->Ask("GET_NUM_SAMPLES");
+    constexpr std::size_t kFlood = 10'000;
+    mClient->Send(std::string(kFlood, '\0'));
+    mClient.reset();
+    newer->Send("GET_NUM_SAMPLES\0"s);
+
+    const std::string received = newer->Receive(3 * kFlood + answer.size());
+    const std::size_t own = received.find(answer);
+    ASSERT_NE(own, std::string::npos);
+    EXPECT_LT(own, 3 * kFlood / 10) << "the flood went first";
+    EXPECT_EQ(received.size(), 3 * kFlood + answer.size());
+    EXPECT_EQ(std::ranges::count(received, 'N'), kFlood);
 }
 
 TEST_F(AutomationServerTest, FollowsTheSettings)

@@ -12,15 +12,6 @@ namespace {
 constexpr int kPatienceMilliseconds = 120'000;
 } // namespace
 
-std::string RepeatedText(const std::string& text, std::size_t times)
-{
-    std::string all;
-    all.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 std::uint16_t EnableAutomationServer()
 {
     QTcpServer probe;

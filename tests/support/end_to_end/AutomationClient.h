@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class QTcpSocket;
-
-// The text that many times over, as a client sends many commands at once.
-std::string RepeatedText(const std::string& text, std::size_t times);
 
 // Turns the automation server on in Settings, at a port that is free now, and returns that port.
 std::uint16_t EnableAutomationServer();

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -51,7 +52,19 @@ RunningProgram::~RunningProgram()
         close(mOutputPipe);
 }
 
-long RunningProgram::GetAnonymousKilobytes() const
+std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& link : std::filesystem::directory_iterator("/proc/" + std::to_string(GetProcessId()) + "/fd")) {
+        std::error_code closedMeanwhile;
+        std::filesystem::path file = std::filesystem::read_symlink(link, closedMeanwhile);
+        if (!closedMeanwhile)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
+long RunningProgram::AnonymousKilobytes() const
 {
     std::ifstream status("/proc/" + std::to_string(GetProcessId()) + "/status");
     for (std::string word; status >> word;) {
@@ -64,16 +77,19 @@ long RunningProgram::GetAnonymousKilobytes() const
     return 0;
 }
 
-std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const
+double RunningProgram::ProcessorSeconds() const
 {
-    std::vector<std::filesystem::path> files;
-    for (const auto& link : std::filesystem::directory_iterator("/proc/" + std::to_string(GetProcessId()) + "/fd")) {
-        std::error_code closedMeanwhile;
-        std::filesystem::path file = std::filesystem::read_symlink(link, closedMeanwhile);
-        if (!closedMeanwhile)
-            files.push_back(std::move(file));
-    }
-    return files;
+    std::ifstream stat("/proc/" + std::to_string(GetProcessId()) + "/stat");
+    std::string field;
+    // The name in the second field is in parentheses and may hold blanks.
+    std::getline(stat, field, ')');
+    // The user and system times are the 14th and 15th fields.
+    for (int skipped = 3; skipped < 14; ++skipped)
+        stat >> field;
+    double user = 0;
+    double system = 0;
+    stat >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool RunningProgram::LogShows(const std::string& text)
@@ -107,4 +123,19 @@ void RunningProgram::TakeOutput() const
     char buffer[65536];
     for (ssize_t count; (count = read(mOutputPipe, buffer, sizeof buffer)) > 0;)
         log.write(buffer, count);
+}
+
+std::function<bool()> BecomesIdle(const RunningProgram& program)
+{
+    return [&program, last = program.ProcessorSeconds(), lastTime = std::chrono::steady_clock::now()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> elapsed = now - lastTime;
+        if (elapsed < std::chrono::milliseconds(500))
+            return false;
+        const double taken = program.ProcessorSeconds();
+        const bool idle = taken - last < 0.05 * elapsed.count();
+        last = taken;
+        lastTime = now;
+        return idle;
+    };
 }

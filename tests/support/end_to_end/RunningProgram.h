@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ public:
 
     std::uint16_t GetPort() const { return mPort; }
     int GetProcessId() const { return static_cast<int>(mProcess.processId()); }
-    // Its anonymous memory in RAM now, in KiB: what it has allocated, without the files that it has mapped.
-    long GetAnonymousKilobytes() const;
     // What it has open now. Sockets and pipes have names too.
     std::vector<std::filesystem::path> GetOpenFiles() const;
+    // Its anonymous memory in RAM now, in KiB: what it has allocated, without the files that it has mapped.
+    long AnonymousKilobytes() const;
+    // The processor time that all its threads have taken.
+    double ProcessorSeconds() const;
 
     // Waits until the log holds the text; false if the program ends first.
     [[nodiscard]] bool LogShows(const std::string& text);
@@ -40,3 +43,7 @@ private:
     int mOutputPipe = -1;
     QProcess mProcess;
 };
+
+// True once the program has taken almost no processor time for a while, as when it reads no more. Each call that comes
+// half a second or more after the last one looks again.
+std::function<bool()> BecomesIdle(const RunningProgram& program);

@@ -9,8 +9,10 @@
 
 std::filesystem::path ScratchFolder()
 {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::path(std::getenv("HOME")) / test.test_suite_name() / test.name();
+    // A benchmark runs outside any test.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto home = std::filesystem::path(std::getenv("HOME"));
+    const auto folder = test ? home / test->test_suite_name() / test->name() : home / "scratch";
     std::filesystem::create_directories(folder);
     return folder;
 }

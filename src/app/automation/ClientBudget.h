@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <vector>
+
+class AutomationConnection;
+
+// What all clients together make the server hold: the replies that wait to be sent, the commands read and not yet run,
+// and what waits in the connections' socket buffers. Past the budget, the connections that hold the most are not read
+// until the others have taken their replies; one that holds nothing is always read, so a new client is always heard.
+// Once much of what was held has gone, the freed memory is handed back to the system.
+class ClientBudget : public QObject {
+public:
+    static constexpr qint64 kMostHeldBytes = 32 << 20;
+
+    // Whether a connection that holds this much may read more, while all hold the total and that many hold anything.
+    static bool MayRead(qint64 held, qint64 total, int holders);
+
+    void Join(AutomationConnection& connection);
+    void Leave(AutomationConnection& connection);
+    bool MayRead(const AutomationConnection& connection);
+    // As last counted, which is recent enough to decide how far ahead of the client to write.
+    bool IsSpent() const { return mIsSpent; }
+
+    // The connection holds back its commands until it may read again, when it is resumed.
+    void Wait(AutomationConnection& connection);
+    // Something has been freed.
+    void Changed();
+
+private:
+    qint64 CountHeld(int& holders);
+    void Review();
+
+    std::vector<AutomationConnection*> mConnections;
+    std::vector<AutomationConnection*> mWaiting;
+    bool mIsReviewQueued = false;
+    bool mIsSpent = false;
+    // The most held since memory was last handed back.
+    qint64 mPeak = 0;
+};
