@@ -70,16 +70,7 @@ protected:
     void Choose(const QWidget& owner, const QString& button, const QStringList& rows) const
     {
         ShowAndActivate(Window());
-        Click(*owner.findChild<QWidget*>(button));
-        const MenuPopover* menu = FindShownWindow<MenuPopover>();
-        ASSERT_NE(menu, nullptr);
-        for (const QString& text : rows) {
-            const auto all = menu->findChildren<VorskStretchableButton*>();
-            const auto row = std::ranges::find(all, text, &VorskStretchableButton::GetText);
-            ASSERT_TRUE(row != all.end() && (*row)->isVisible()) << text.toStdString();
-            Click(**row);
-            Settle();
-        }
+        ChooseInMenu(owner, button, rows);
     }
 
     void ChooseInAddMenu(const QStringList& rows) const { Choose(Folder(), "AddAnalyzerButton", rows); }

@@ -62,4 +62,18 @@ TEST_F(UnmadeAnalyzerTest, ShowsAsFailedWithoutABoxAtTheStartAndIsSavedAsItWas)
     EXPECT_EQ(saved[1].mClientName, "Mine");
 }
 
+TEST_F(UnmadeAnalyzerTest, AddedByHandItSaysWhyAndIsNotAdded)
+{
+    OpenWindow();
+    ShowAndActivate(Window());
+    ChooseInMenu(*Display().findChild<AnalyzerStack*>(), "AddAnalyzerButton",
+                 {"Show more analyzers", "Probe CreateAnalyzer"});
+    const QMessageBox* box = FindShownWindow<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_THAT(box->text().toStdString(),
+                HasSubstr(mFile.string() + " failed to make it: probe fault in CreateAnalyzer"));
+    EXPECT_EQ(Display().findChild<AnalyzerStack*>()->findChildren<AnalyzerWidget*>().size(), 2);
+    EXPECT_EQ(Api().GetAnalyzers().size(), 2U);
+}
+
 } // namespace

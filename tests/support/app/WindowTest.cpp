@@ -3,6 +3,8 @@
 #include "core/session/ServerSession.h"
 #include "ui/waveform/label/ChannelStore.h"
 #include "ui/waveform/tabs/TabBar.h"
+#include "ui/widgets/MenuPopover.h"
+#include "ui/widgets/VorskStretchableButton.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -41,6 +43,20 @@ void ClickButton(const QWidget& dialog, const QString& caption)
     const auto found = std::ranges::find(buttons, caption, &QAbstractButton::text);
     ASSERT_NE(found, buttons.end()) << "no button " << caption.toStdString();
     Click(**found, QPoint(8, (*found)->height() / 2));
+}
+
+void ChooseInMenu(const QWidget& owner, const QString& button, const QStringList& rows)
+{
+    Click(*owner.findChild<QWidget*>(button));
+    const MenuPopover* menu = FindShownWindow<MenuPopover>();
+    ASSERT_NE(menu, nullptr);
+    for (const QString& text : rows) {
+        const auto all = menu->findChildren<VorskStretchableButton*>();
+        const auto row = std::ranges::find(all, text, &VorskStretchableButton::GetText);
+        ASSERT_TRUE(row != all.end() && (*row)->isVisible()) << text.toStdString();
+        Click(**row);
+        Settle();
+    }
 }
 
 void WhenModalOpens(std::function<void(QWidget& dialog)> action)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ Widget* FindShownWindow()
 
 // Clicks the push button or check box with that caption.
 void ClickButton(const QWidget& dialog, const QString& caption);
+
+// Clicks the button of that object name in `owner`, then the rows of the menu that it opens, in turn.
+void ChooseInMenu(const QWidget& owner, const QString& button, const QStringList& rows);
 
 // Runs `action` once, inside the event loop of the next modal dialog. Call it before whatever opens the dialog.
 void WhenModalOpens(std::function<void(QWidget& dialog)> action);

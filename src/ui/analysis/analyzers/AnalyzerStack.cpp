@@ -150,6 +150,15 @@ void AnalyzerStack::AddEntry(std::uint32_t index)
 void AnalyzerStack::AddAnalyzerSlot(const std::string& pluginName)
 {
     const std::uint32_t index = mApi->AddAnalyzer(pluginName);
+    // A new analyzer has run nothing, so a failure can only be that its plug-in could not make it: it would have an
+    // empty form and never decode.
+    if (const std::string failure = mApi->GetAnalyzerFailure(index); !failure.empty()) {
+        RemoveFromSession(*mApi, mApi->GetActiveSessionId(), index);
+        ShowPlainNotice(window(), QMessageBox::Warning, "Analyzer Error",
+                        "The analyzer \"" + QString::fromStdString(pluginName) + "\" cannot be used.\n" +
+                            QString::fromStdString(failure));
+        return;
+    }
     // A removed analyzer may have left its name with the index.
     ChannelStore(mSession).SetAnalyzerClientName(index, QString::fromLatin1(pluginName).toStdString());
 
