@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::uint32_t kChannels = 8;
@@ -44,28 +46,38 @@ struct Recording {
             throw std::runtime_error(job.GetError());
     }
 
-    // How many times as fast as the plain writer the export is. Both make a new file on a thread of the lowest
-    // priority, and neither waits for the disk.
-    double SpeedAgainst(const std::function<void(std::FILE*)>& writePlainly)
+    // The best times of the plain writer, of the same writer followed by a flush to the disk, and of the export. An
+    // export flushes its file before it puts it in place, so that a power cut leaves the earlier file or the whole
+    // new one; the flushed plain write is the work that it is held to, and the difference is what the flush costs.
+    // Each makes a new file on a thread of the lowest priority.
+    struct Seconds {
+        double mPlain = INFINITY;
+        double mFlushed = INFINITY;
+        double mExport = INFINITY;
+    };
+
+    Seconds Measure(const std::function<void(std::FILE*)>& writePlainly)
     {
         const auto secondsOfFresh = [this](const std::function<void()>& write) {
             std::filesystem::remove(mSettings.mFileName);
             return BestSeconds(write, 1);
         };
-        const auto writeFile = [&] {
+        const auto writeFile = [&](bool flush) {
             ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::Lowest);
             const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(mSettings.mFileName.c_str(), "wb"),
                                                                        std::fclose);
             writePlainly(file.get());
+            if (flush && (std::fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0))
+                throw std::runtime_error("the plain file could not be flushed");
         };
-        // In turns, so that both meet the same load.
-        double plain = INFINITY;
-        double exporting = INFINITY;
+        // In turns, so that all meet the same load.
+        Seconds best;
         for (int turn = 0; turn < 7; ++turn) {
-            plain = std::min(plain, secondsOfFresh([&] { std::jthread{writeFile}; }));
-            exporting = std::min(exporting, secondsOfFresh([this] { Export(); }));
+            best.mPlain = std::min(best.mPlain, secondsOfFresh([&] { std::jthread{writeFile, false}; }));
+            best.mFlushed = std::min(best.mFlushed, secondsOfFresh([&] { std::jthread{writeFile, true}; }));
+            best.mExport = std::min(best.mExport, secondsOfFresh([this] { Export(); }));
         }
-        return plain / exporting;
+        return best;
     }
 
     HandMadeCapture mCapture;
@@ -116,7 +128,9 @@ VORSK_BENCHMARK(TextPerChange)
                          bits >> 3 & 1, bits >> 4 & 1, bits >> 5 & 1, bits >> 6 & 1, bits >> 7 & 1);
         }
     };
-    ReportAtLeast("CSV per change against fprintf", recording.SpeedAgainst(printCsv), 1.5, "x");
+    const Recording::Seconds csv = recording.Measure(printCsv);
+    ReportAtLeast("CSV per change against fprintf and a flush", csv.mFlushed / csv.mExport, 1.5, "x");
+    ReportFigure("  the same against fprintf alone", csv.mPlain / csv.mExport, "x");
 
     const auto printVcd = [&](std::FILE* file) {
         for (const auto& [sample, changed, bits] : rows) {
@@ -127,7 +141,9 @@ VORSK_BENCHMARK(TextPerChange)
         }
     };
     recording.mSettings.mDataExportType = ExportFormat::Vcd;
-    ReportAtLeast("VCD against fprintf", recording.SpeedAgainst(printVcd), 1.5, "x");
+    const Recording::Seconds vcd = recording.Measure(printVcd);
+    ReportAtLeast("VCD against fprintf and a flush", vcd.mFlushed / vcd.mExport, 1.5, "x");
+    ReportFigure("  the same against fprintf alone", vcd.mPlain / vcd.mExport, "x");
 }
 
 VORSK_BENCHMARK(BinaryPerSample)
@@ -138,13 +154,23 @@ VORSK_BENCHMARK(BinaryPerSample)
         for (std::uint64_t done = 0; done < kSamples; done += block.size())
             std::fwrite(block.data(), 1, block.size(), file);
     };
-    const auto speedWith = [&](std::uint64_t samplesPerChange) {
+    const auto measureWith = [&](std::uint64_t samplesPerChange) {
         Recording recording(kSamples, 2 * kChannels * samplesPerChange);
         recording.mSettings.mDataExportType = ExportFormat::Binary;
-        return recording.SpeedAgainst(writeBlocks);
+        return recording.Measure(writeBlocks);
     };
-    ReportAtLeast("binary per sample, a change in 250 samples, against a plain write", speedWith(250), 0.9, "x");
-    ReportAtLeast("binary per sample, a change in 25 samples, against a plain write", speedWith(25), 0.5, "x");
+    const Recording::Seconds sparse = measureWith(250);
+    ReportAtLeast("binary per sample, a change in 250 samples, against a flushed write",
+                  sparse.mFlushed / sparse.mExport, 0.9, "x");
+    ReportFigure("  the same against a plain write alone", sparse.mPlain / sparse.mExport, "x");
+    // What the flush costs a large export.
+    ReportFigure("  its 256 MiB written plainly", sparse.mPlain, "s");
+    ReportFigure("  the same and flushed", sparse.mFlushed, "s");
+    ReportFigure("  the export, which flushes them", sparse.mExport, "s");
+    const Recording::Seconds dense = measureWith(25);
+    ReportAtLeast("binary per sample, a change in 25 samples, against a flushed write", dense.mFlushed / dense.mExport,
+                  0.5, "x");
+    ReportFigure("  the same against a plain write alone", dense.mPlain / dense.mExport, "x");
 }
 
 // The bytes are thrown away: a row for each of these samples would fill 40 GB.

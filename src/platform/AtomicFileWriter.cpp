@@ -1,44 +1,63 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/ExtendedAttributes.h"
+#include "platform/FileSpace.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t kWriteBackStep = 8 << 20;
+constexpr int kMaxLinks = 40;
 
-// Unlike canonical(), this also follows a link to a file that does not exist yet. Loops were refused by stat().
-std::filesystem::path FollowLinks(std::filesystem::path path)
-{
-    constexpr int kMaxLinks = 40;
-    std::error_code error;
-    for (int i = 0; i < kMaxLinks && std::filesystem::is_symlink(path, error); ++i)
-        path = path.parent_path() / std::filesystem::read_symlink(path, error);
-    return path;
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file)
-{
-    return file.has_parent_path() ? file.parent_path() : ".";
-}
-
-std::string HiddenNameBeside(const std::filesystem::path& target)
+std::string HiddenName()
 {
     static std::atomic<unsigned> sCounter;
-    return FolderOf(target) / (".vorsk-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter) + ".tmp");
+    return ".vorsk-" + std::to_string(getpid()) + "-" + std::to_string(++sCounter) + ".tmp";
+}
+
+// The thread's own view, since a thread may have given up privileges that the process has.
+std::string ProcessPathOf(int file)
+{
+    return "/proc/thread-self/fd/" + std::to_string(file);
+}
+
+// Opens the folder part of the path, relative to `base`, only to name things in it, and gives the last part. A path
+// that ends in a slash names the folder itself.
+int OpenFolderOf(int base, std::string_view path, std::string& name)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string_view::npos ? "."
+                               : slash == 0                    ? "/"
+                                                               : std::string(path.substr(0, slash));
+    name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        name = ".";
+    return openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// For the user: the folder, by its path where the system can tell it.
+std::string NameOfFolder(int folder)
+{
+    std::string path(PATH_MAX, '\0');
+    const ssize_t size = readlink(ProcessPathOf(folder).c_str(), path.data(), path.size());
+    if (size <= 0 || static_cast<std::size_t>(size) >= path.size())
+        return "its folder";
+    path.resize(static_cast<std::size_t>(size));
+    return "the folder \"" + path + '"';
 }
 
 std::optional<mode_t> ReadUmask()
@@ -53,12 +72,12 @@ std::optional<mode_t> ReadUmask()
 
 // Linux before 6.0 left the umask out of an unnamed file's mode on a file system without ACLs. Where the folder has a
 // default ACL, that stands in for the umask, as it does for a named file, and the mode is left as it is.
-void ApplyUmask(int file, const std::filesystem::path& folder)
+void ApplyUmask(int file, int folder)
 {
     struct stat made {};
     const std::optional<mode_t> umask = ReadUmask();
     if (umask && fstat(file, &made) == 0 && (made.st_mode & *umask) != 0 &&
-        getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) < 0)
+        getxattr(ProcessPathOf(folder).c_str(), "system.posix_acl_default", nullptr, 0) < 0)
         fchmod(file, made.st_mode & 0777 & ~*umask);
 }
 
@@ -70,13 +89,14 @@ bool KeepOwner(int file, const struct stat& existing)
            fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
 }
 
-// Makes a rename outlast a power cut. Not every file system can, and the file is in place either way.
-void FlushFolder(const std::filesystem::path& path)
+// Makes a rename outlast a power cut. Not every file system can, nor is every folder readable, and the file is in place
+// either way.
+void FlushFolder(int folder)
 {
-    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
+    const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        fsync(readable);
+        close(readable);
     }
 }
 
@@ -85,29 +105,31 @@ void FlushFolder(const std::filesystem::path& path)
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
-    struct stat existing {};
     if (path.empty() || path.find('\0') != std::string::npos) {
         Fail(EINVAL);
-    } else if (stat(path.c_str(), &existing) != 0) {
+        return;
+    }
+    FindTarget(path);
+    if (HasFailed())
+        return;
+
+    struct stat existing {};
+    if (fstatat(mFolder, mName.c_str(), &existing, 0) != 0) {
         if (errno == ENOENT)
-            OpenBeside(path, true);
+            OpenBeside(true);
         else
             Fail(errno);
     } else if (!S_ISREG(existing.st_mode)) {
         // Opening a pipe that nobody reads must fail, not wait.
-        mFile = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        mFile = openat(mFolder, mName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (mFile < 0 || fcntl(mFile, F_SETFL, 0) != 0)
             Fail(errno);
-    } else if (access(path.c_str(), W_OK) != 0) {
+    } else if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0) {
         Fail(errno);
     } else {
-        OpenBeside(path, false);
-        // The mode comes last, since a change of owner may clear some of its bits. Some file systems have no
-        // permissions to set.
-        if (!HasFailed()) {
-            KeepOwner(mFile, existing);
-            fchmod(mFile, existing.st_mode & 0777);
-        }
+        OpenBeside(false);
+        if (!HasFailed())
+            KeepWhatTheSystemKeeps(existing);
     }
 }
 
@@ -115,13 +137,23 @@ AtomicFileWriter::~AtomicFileWriter()
 {
     if (mFile >= 0)
         close(mFile);
-    if (!mTemporaryPath.empty())
-        unlink(mTemporaryPath.c_str());
+    if (!mTemporaryName.empty())
+        unlinkat(mFolder, mTemporaryName.c_str(), 0);
+    if (mFolder >= 0)
+        close(mFolder);
+}
+
+void AtomicFileWriter::ExpectSize(std::uint64_t bytes)
+{
+    if (!HasFailed() && mSetAside == 0 && Platform::SetAsideFileSpace(mFile, bytes))
+        mSetAside = bytes;
 }
 
 bool AtomicFileWriter::Commit()
 {
     FlushBuffer();
+    if (!HasFailed() && mSetAside > mWritten)
+        Platform::ReleaseFileSpaceBeyond(mFile, mWritten);
     if (!HasFailed() && mKind != Kind::Direct && fsync(mFile) != 0)
         Fail(errno);
     if (!HasFailed() && mKind == Kind::Unnamed)
@@ -131,60 +163,105 @@ bool AtomicFileWriter::Commit()
     if (HasFailed() || mKind == Kind::Direct)
         return !HasFailed();
 
-    if (std::rename(mTemporaryPath.c_str(), mTargetPath.c_str()) != 0) {
+    if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
         Fail(errno);
         return false;
     }
-    mTemporaryPath.clear();
-    FlushFolder(FolderOf(mTargetPath));
+    mTemporaryName.clear();
+    FlushFolder(mFolder);
     return true;
 }
 
-void AtomicFileWriter::OpenBeside(const std::string& target, bool isNew)
+// Unlike canonical(), this also follows a link to a file that does not exist yet, and it never forms a path longer
+// than the one it was given: each link is read in the folder that holds it.
+void AtomicFileWriter::FindTarget(const std::string& path)
 {
-    mTargetPath = FollowLinks(target);
-    const std::filesystem::path folder = FolderOf(mTargetPath);
+    std::string next = path;
+    int base = AT_FDCWD;
+    for (int links = 0;; ++links) {
+        const int folder = OpenFolderOf(base, next, mName);
+        const int error = errno;
+        if (base != AT_FDCWD)
+            close(base);
+        if (folder < 0)
+            return Fail(error);
+
+        std::string link(PATH_MAX, '\0');
+        const ssize_t size = readlinkat(folder, mName.c_str(), link.data(), link.size());
+        if (size < 0) {
+            mFolder = folder;
+            return;
+        }
+        if (links == kMaxLinks || static_cast<std::size_t>(size) == link.size()) {
+            close(folder);
+            return Fail(links == kMaxLinks ? ELOOP : ENAMETOOLONG);
+        }
+        // A relative link is read from the folder that holds it.
+        next.assign(link.data(), static_cast<std::size_t>(size));
+        base = folder;
+    }
+}
+
+void AtomicFileWriter::OpenBeside(bool isNew)
+{
     // Commit names the file through /proc. Any refusal of an unnamed file, such as a file system without them, leaves
     // the named one, whose own refusal is then the reason given.
-    if (access("/proc/self/fd", X_OK) == 0)
-        mFile = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (access("/proc/thread-self/fd", X_OK) == 0)
+        mFile = openat(mFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (mFile < 0)
-        return OpenNamed();
+        return OpenNamed(isNew);
 
     mKind = Kind::Unnamed;
     if (isNew)
-        ApplyUmask(mFile, folder);
+        ApplyUmask(mFile, mFolder);
 }
 
-void AtomicFileWriter::OpenNamed()
+void AtomicFileWriter::OpenNamed(bool isNew)
 {
-    std::string path;
+    std::string name;
     do {
-        path = HiddenNameBeside(mTargetPath);
-        mFile = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        name = HiddenName();
+        mFile = openat(mFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (mFile < 0 && errno == EEXIST);
 
-    if (mFile < 0) {
-        Fail(errno);
-    } else {
+    if (mFile >= 0) {
         mKind = Kind::Named;
-        mTemporaryPath = path;
+        mTemporaryName = name;
+    } else if (!isNew && (errno == EACCES || errno == EPERM)) {
+        // The file itself may be written, so the user would not know what refused.
+        mError = std::generic_category().message(errno) + " by " + NameOfFolder(mFolder) +
+                 ": the new file is written beside the one that it replaces, so the folder must be writable";
+    } else {
+        Fail(errno);
     }
 }
 
 void AtomicFileWriter::Name()
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(mFile);
+    const std::string self = ProcessPathOf(mFile);
     for (;;) {
-        const std::string path = HiddenNameBeside(mTargetPath);
+        const std::string name = HiddenName();
         // Without /proc, naming the file by its descriptor alone may still be allowed.
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && linkat(mFile, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
-            mTemporaryPath = path;
+        if (linkat(AT_FDCWD, self.c_str(), mFolder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT && linkat(mFile, "", mFolder, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            mTemporaryName = name;
             return;
         }
         if (errno != EEXIST)
             return Fail(errno);
+    }
+}
+
+// The mode comes after the owner, since a change of owner may clear some of its bits, and the access list after the
+// mode, which would otherwise change its mask. Some file systems have no permissions to set.
+void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
+{
+    KeepOwner(mFile, existing);
+    fchmod(mFile, existing.st_mode & 0777);
+    const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
+    if (earlier >= 0) {
+        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile);
+        close(earlier);
     }
 }
 

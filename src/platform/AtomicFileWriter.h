@@ -15,8 +15,10 @@
 // the target, so a process killed during the write leaves nothing behind. Elsewhere it has a hidden name throughout.
 //
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
-// A symbolic link is followed, a replaced file keeps its permissions and, where the system allows it, its owner and
-// group, and a write-protected one is refused. A target that cannot be replaced (a pipe, a device) is written directly.
+// A symbolic link is followed, a replaced file keeps its permissions, its extended attributes (the access list among
+// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A target that
+// cannot be replaced (a pipe, a device) is written directly. Every name is taken relative to the target's folder, so
+// any path that the system takes for the target works, however long.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);
@@ -36,6 +38,10 @@ public:
     }
     void Write(std::string_view text) { Write(text.data(), text.size()); }
 
+    // For a writer that knows the length of the whole file: the file system can then lay it out at once, which makes
+    // the writes cheaper. Commit gives back what was not written, and a file that is thrown away takes it with it.
+    void ExpectSize(std::uint64_t bytes);
+
     // True when the file now stands under its name. Call it once.
     [[nodiscard]] bool Commit();
 
@@ -50,17 +56,22 @@ private:
     // Direct writes to the target itself; Unnamed awaits a name, which Commit gives it; Named has one from the start.
     enum class Kind { Direct, Unnamed, Named };
 
-    void OpenBeside(const std::string& target, bool isNew);
-    void OpenNamed();
+    void FindTarget(const std::string& path);
+    void OpenBeside(bool isNew);
+    void OpenNamed(bool isNew);
     void Name();
+    void KeepWhatTheSystemKeeps(const struct stat& existing);
     void WriteBeyondBuffer(const char* data, std::size_t size);
     void FlushBuffer();
     void WriteToFile(const char* data, std::size_t size);
     void Fail(int errorNumber);
 
-    std::string mTargetPath;
+    // The folder that holds the target once links are followed, opened only to name things in it, and the target's
+    // name there.
+    int mFolder = -1;
+    std::string mName;
     // The name of the file beside the target, while it has one.
-    std::string mTemporaryPath;
+    std::string mTemporaryName;
     Kind mKind = Kind::Direct;
     std::string mError;
     int mFile = -1;
@@ -68,4 +79,5 @@ private:
     std::size_t mBuffered = 0;
     std::uint64_t mWritten = 0;
     std::uint64_t mSentToDisk = 0;
+    std::uint64_t mSetAside = 0;
 };

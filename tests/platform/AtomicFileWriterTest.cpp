@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "support/platform/ScratchFolder.h"
+#include "support/platform/WithoutExtendedAttributes.h"
 #include "support/platform/WithoutPrivileges.h"
 #include "support/platform/WithoutUnnamedFiles.h"
 
@@ -10,9 +11,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -70,9 +75,19 @@ TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
         {folder + std::string("/cut\0short", 10), "Invalid argument"},
         {"/dev/full", "No space left on device"},
         {folder + "/protected", "Permission denied"},
+        {folder + "/link", "Permission denied by the folder \"" + fs::canonical(folder).string() +
+                               "/locked\": the new file is written beside the one that it replaces, so the folder must "
+                               "be writable"},
     };
     WriteWholeFile(folder + "/protected", "old");
     fs::permissions(folder + "/protected", fs::perms::owner_read);
+    // A file that anyone may write, in a folder that nobody may.
+    fs::create_directory(folder + "/locked");
+    WriteWholeFile(folder + "/locked/file", "old");
+    fs::permissions(folder + "/locked/file", fs::perms::all);
+    fs::create_symlink("locked/file", folder + "/link");
+    fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                            fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
     RunWithoutPrivileges([&cases] {
         for (const auto& [path, reason] : cases) {
             AtomicFileWriter file(path);
@@ -81,6 +96,7 @@ TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
             EXPECT_EQ(file.GetErrorText(), reason) << path;
         }
     });
+    EXPECT_EQ(ReadWholeFile(folder + "/locked/file"), "old");
 }
 
 TEST(AtomicFileWriter, KeepsLinksAndPermissions)
@@ -247,4 +263,108 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         fs::remove(path);
     }
     fs::remove(folder);
+}
+
+// The system takes a path of up to 4,095 bytes, which the hidden name beside a short target's name would pass.
+TEST(AtomicFileWriter, TakesAPathAsLongAsTheSystemTakes)
+{
+    constexpr std::size_t kLength = 4090;
+    const std::string name = "save";
+    fs::path folder = ScratchFolder();
+    while (folder.native().size() + 1 + 255 + 1 + name.size() < kLength)
+        folder /= std::string(255, 'f');
+    folder /= std::string(kLength - folder.native().size() - 2 - name.size(), 'f');
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
+    ASSERT_EQ(path.native().size(), kLength);
+
+    for (const std::string content : {"new", "newer"}) {
+        AtomicFileWriter file(path);
+        file.Write(content);
+        ASSERT_TRUE(file.Commit()) << file.GetErrorText();
+        EXPECT_EQ(ReadWholeFile(path), content);
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre(name));
+    }
+}
+
+namespace {
+
+// An access list as the system stores it: a version, then a tag, the rights and an id for each entry.
+std::string AccessList(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    const auto append = [](std::string& bytes, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    std::string bytes;
+    append(bytes, 2, 4);
+    for (const auto& [tag, rights, id] : entries) {
+        append(bytes, tag, 2);
+        append(bytes, rights, 2);
+        append(bytes, id, 4);
+    }
+    return bytes;
+}
+
+std::optional<std::string> Attribute(const fs::path& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0)
+        return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+} // namespace
+
+// Where the system refuses the list, the owning group keeps its own read and does not gain the write that the list's
+// mask gave the user daemon.
+TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
+{
+    constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr std::uint32_t kDaemon = 1;
+    const std::string list = AccessList({{0x01, 6, kAnyone},   // the owner: read and write
+                                         {0x02, 6, kDaemon},   // daemon: read and write
+                                         {0x04, 4, kAnyone},   // the owning group: read
+                                         {0x10, 6, kAnyone},   // the mask: read and write
+                                         {0x20, 4, kAnyone}}); // others: read
+    const fs::path path = ScratchFolder() / "saved";
+    WriteWholeFile(path, "old");
+    if (setxattr(path.c_str(), "user.x", "kept", 4, 0) != 0 ||
+        setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no extended attributes or access lists";
+    const std::optional<std::string> storedList = Attribute(path, "system.posix_acl_access");
+    ASSERT_TRUE(storedList);
+    ASSERT_EQ(fs::status(path).permissions(), fs::perms(0664));
+
+    {
+        AtomicFileWriter file(path);
+        file.Write("new");
+        ASSERT_TRUE(file.Commit()) << file.GetErrorText();
+    }
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(Attribute(path, "user.x"), "kept");
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), storedList);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0664));
+
+    constexpr int kCannotRefuse = 2;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!RefuseExtendedAttributes())
+            _exit(kCannotRefuse);
+        AtomicFileWriter file(path);
+        file.Write("newer");
+        _exit(file.Commit() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotRefuse)
+        GTEST_SKIP() << "the system does not let a process filter its calls";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadWholeFile(path), "newer");
+    EXPECT_EQ(Attribute(path, "user.x"), std::nullopt);
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), std::nullopt);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
 }

@@ -125,12 +125,20 @@ void VorskWindow::CreateFrame()
 }
 
 // The first save that fails may come on any thread, before the window or long after: it is shown from the event loop.
-// Nothing waits for the user, so an unattended start goes on.
+// Nothing waits for the user, so an unattended start goes on. A later save that succeeds says so with an empty text,
+// and the strip goes, since nothing will be lost any more.
 void VorskWindow::ListenForUnsavedSettings()
 {
     Settings::GetInstance().SetSaveFailureListener([this](const std::string& text) {
         QMetaObject::invokeMethod(
-            this, [this, text = QString::fromStdString(text)] { mNotice->Show(text); }, Qt::QueuedConnection);
+            this,
+            [this, text = QString::fromStdString(text)] {
+                if (text.isEmpty())
+                    mNotice->hide();
+                else
+                    mNotice->Show(text);
+            },
+            Qt::QueuedConnection);
     });
 }
 

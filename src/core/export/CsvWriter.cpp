@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -26,17 +27,27 @@ std::string_view NumberHeading(DisplayBase base)
     return base == DisplayBase::Binary ? "Data[binary]" : base == DisplayBase::Decimal ? "Data[Decimal]" : "Data[Hex]";
 }
 
+// Commas are left out, as they always were, and a label with a double quote is quoted as such a field must be, so
+// that readers get the name back.
+std::string HeadingOf(std::string label)
+{
+    std::erase(label, ',');
+    if (label.find('"') == std::string::npos)
+        return label;
+    std::string quoted = "\"";
+    for (const char letter : label)
+        quoted.append(letter == '"' ? 2 : 1, letter);
+    return quoted + '"';
+}
+
 std::string BuildHeader(const DataExportSettings& settings, const ExportSource& source)
 {
     std::string header = settings.mCsvTimestampType == CsvTimestamp::Seconds ? "Time[s]" : "Sample";
     if (settings.mCsvOutputMode == CsvOutputMode::SingleNumber) {
         header.append(SeparatorOf(settings)).append(NumberHeading(settings.mCsvDisplayBase));
     } else {
-        for (const ExportChannel& channel : source.mChannels) {
-            std::string label = channel.mLabel;
-            std::erase(label, ',');
-            header.append(SeparatorOf(settings)).append(label);
-        }
+        for (const ExportChannel& channel : source.mChannels)
+            header.append(SeparatorOf(settings)).append(HeadingOf(channel.mLabel));
     }
     return header.append(kLineEnd);
 }

@@ -1,9 +1,7 @@
 #include "core/export/ExportOutput.h"
 
 #include "core/export/ExportSource.h"
-#include "platform/FileSpace.h"
-
-#include <QFile>
+#include "platform/AtomicFileWriter.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,19 +12,14 @@ constexpr double kAlmostDone = 0.999;
 } // namespace
 
 ExportOutput::ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress)
-    : mFile(std::make_unique<QFile>(QString::fromStdString(path))), mStop(std::move(stop)), mProgress(progress),
+    : mFile(std::make_unique<AtomicFileWriter>(path)), mStop(std::move(stop)), mProgress(progress),
       mBlock(std::make_unique_for_overwrite<char[]>(kBlockSize + kRoom))
 {
-    if (!mFile->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (mFile->HasFailed())
         Fail();
 }
 
-// A cancelled or failed export leaves the file as far as it was written, and no more.
-ExportOutput::~ExportOutput()
-{
-    if (mFile->isOpen())
-        ReleaseUnwrittenSpace();
-}
+ExportOutput::~ExportOutput() = default;
 
 void ExportOutput::Write(std::string_view bytes)
 {
@@ -45,8 +38,7 @@ void ExportOutput::Write(std::string_view bytes)
 
 void ExportOutput::ExpectSize(std::uint64_t bytes)
 {
-    if (mSetAside == 0 && Platform::SetAsideFileSpace(mFile->handle(), bytes))
-        mSetAside = bytes;
+    mFile->ExpectSize(bytes);
 }
 
 void ExportOutput::SetWork(std::uint64_t first, std::uint64_t last)
@@ -67,10 +59,8 @@ void ExportOutput::CheckIn()
 void ExportOutput::Close()
 {
     Flush(mUsed);
-    ReleaseUnwrittenSpace();
     // A network file system may report a full disk no earlier than this.
-    mFile->close();
-    if (mFile->error() != QFile::NoError)
+    if (!mFile->Commit())
         Fail();
 }
 
@@ -84,24 +74,12 @@ void ExportOutput::Flush(std::size_t size)
 
 void ExportOutput::WriteToFile(const char* bytes, std::size_t size)
 {
-    // A write that is cut short gives no reason; the next one does.
-    for (std::size_t done = 0; done < size;) {
-        const qint64 written = mFile->write(bytes + done, static_cast<qint64>(size - done));
-        if (written <= 0)
-            Fail();
-        done += static_cast<std::size_t>(written);
-    }
-    mWritten += size;
-}
-
-void ExportOutput::ReleaseUnwrittenSpace()
-{
-    if (mSetAside > mWritten)
-        Platform::ReleaseFileSpaceBeyond(mFile->handle(), mWritten);
-    mSetAside = 0;
+    mFile->Write(bytes, size);
+    if (mFile->HasFailed())
+        Fail();
 }
 
 void ExportOutput::Fail() const
 {
-    throw ExportError(mFile->errorString().toStdString());
+    throw ExportError(mFile->GetErrorText());
 }

@@ -8,18 +8,21 @@
 #include <string>
 #include <string_view>
 
-class QFile;
+class AtomicFileWriter;
 
 // Unwinds a writer whose export has been cancelled.
 struct ExportCancelled {};
 
 // The file of an export, written block by block. Between blocks it publishes the progress and looks for a cancel, so a
 // writer needs no checks of its own: any operation may throw ExportCancelled or ExportError.
+//
+// The bytes go to a new file beside the target, which only Close puts in its place: until then, and after a failure
+// or a cancel, an earlier file of that name stays as it was, and the new one is thrown away with the room it took.
 class ExportOutput {
 public:
     static constexpr std::size_t kRoom = 64 * 1024;
 
-    // Creates the file, or empties it.
+    // Throws ExportError when no file can be written there.
     ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress);
     ~ExportOutput();
 
@@ -47,7 +50,7 @@ public:
     // For a writer that waits: a cancel ends the wait.
     const std::stop_token& GetStopToken() const { return mStop; }
 
-    // Only after this has returned is the file complete.
+    // Only after this has returned is the file complete and in its place.
     void Close();
 
 private:
@@ -56,16 +59,13 @@ private:
 
     void Flush(std::size_t size);
     void WriteToFile(const char* bytes, std::size_t size);
-    void ReleaseUnwrittenSpace();
     [[noreturn]] void Fail() const;
 
-    std::unique_ptr<QFile> mFile;
+    std::unique_ptr<AtomicFileWriter> mFile;
     std::stop_token mStop;
     std::atomic<double>& mProgress;
     std::unique_ptr<char[]> mBlock;
     std::size_t mUsed = 0;
-    std::uint64_t mWritten = 0;
-    std::uint64_t mSetAside = 0;
     std::uint64_t mFirst = 0;
     std::uint64_t mLast = 0;
     std::uint64_t mPosition = 0;

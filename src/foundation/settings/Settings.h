@@ -80,12 +80,13 @@ public:
     // one is first kept whole beside it, with ".damaged" appended to its name.
     void Load();
     // A failure is logged and leaves the earlier file as it was; the values in memory stay in force. The first failure
-    // is told once, with the file and the system's reason: on standard error, in the log and to the listener.
+    // is told once, with the file and the system's reason: on standard error, in the log and to the listener. A save
+    // that then succeeds ends it, and tells the listener so with an empty text.
     bool Save();
-    // That text; empty while no save has failed.
+    // That text; empty while no save has failed since the last that succeeded.
     std::string GetSaveFailure() const;
-    // Hands the first failure to the listener: at once if a save has failed already, else on the thread of the save
-    // that fails. An empty function stops it; once this has returned, the one before is not called again.
+    // Hands the first failure to the listener, and its end: at once if a save has failed already, else on the thread of
+    // the save. An empty function stops it; once this has returned, the one before is not called again.
     void SetSaveFailureListener(std::function<void(const std::string& text)> listener);
 
     // The program and its window.
@@ -214,6 +215,7 @@ public:
 private:
     // Returns false when a failure has been told before.
     bool TellFirstSaveFailure(const std::string& reason);
+    void ForgetSaveFailure();
 
     template <class Value>
     Value Read(const Value& member) const;

@@ -113,13 +113,17 @@ bool Settings::Save()
     lock.unlock();
 
     // Writing waits for the disk twice, and many callers cannot tell whether they have changed anything.
-    if (text == ReadFile(mFilePath))
+    if (text == ReadFile(mFilePath)) {
+        ForgetSaveFailure();
         return true;
+    }
 
     AtomicFileWriter file(mFilePath);
     file.Write(text);
-    if (file.Commit())
+    if (file.Commit()) {
+        ForgetSaveFailure();
         return true;
+    }
     if (!TellFirstSaveFailure(file.GetErrorText()))
         VORSK_LOG("Unable to save the settings to %s: %s", mFilePath.c_str(), file.GetErrorText().c_str());
     return false;
@@ -139,6 +143,18 @@ bool Settings::TellFirstSaveFailure(const std::string& reason)
     if (mSaveFailureListener)
         mSaveFailureListener(mSaveFailure);
     return true;
+}
+
+// The file holds every change again, so nothing will be lost; a failure after this is told anew.
+void Settings::ForgetSaveFailure()
+{
+    const std::scoped_lock lock(mSaveFailureMutex);
+    if (mSaveFailure.empty())
+        return;
+    mSaveFailure.clear();
+    VORSK_LOG("The settings are saved to %s again.", mFilePath.c_str());
+    if (mSaveFailureListener)
+        mSaveFailureListener({});
 }
 
 std::string Settings::GetSaveFailure() const

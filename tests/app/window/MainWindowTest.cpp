@@ -177,4 +177,20 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreToldInTheWindowWithoutHolding
     std::filesystem::remove(file);
 }
 
+// Nothing will be lost once a save succeeds again, and the strip goes by itself.
+TEST_F(MainWindowTest, TheStripAboutUnsavedSettingsGoesOnceASaveSucceeds)
+{
+    const std::filesystem::path file = Environment::Instance().GetSavedDataPath().filesystemPath() / "settings.xml";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    OpenWindow();
+    const NoticeStrip& notice = Window().GetNotice();
+    ASSERT_TRUE(RunUntil([&] { return notice.isVisible(); }));
+
+    std::filesystem::remove(file);
+    Window().move(23, 0);
+    EXPECT_TRUE(RunUntil([&] { return !notice.isVisible(); }));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
 } // namespace

@@ -12,9 +12,11 @@
 #include "support/core/CoreFixture.h"
 #include "support/foundation/DecimalCommaLocale.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/FullFileSystem.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -124,6 +126,20 @@ TEST_F(DataExportTest, CsvWithEachOption)
     mSettings.mCsvIncludeHeaders = CsvHeaders::LeaveOut;
     mSettings.mCsvDensity = CsvDensity::RowPerSample;
     EXPECT_EQ(Export(), "-2, 6\r\n-1, 15\r\n0, 15\r\n1, 3\r\n2, 3\r\n3, 3\r\n");
+}
+
+// So that readers of CSV get the label back; other labels are as they were.
+TEST_F(DataExportTest, AHeadingQuotesALabelThatHoldsADoubleQuote)
+{
+    mSession->SetChannelSettings(mCore.Ch(0), {.mLabel = "\"quoted\" x"});
+    mSession->SetChannelSettings(mCore.Ch(1), {.mLabel = "a\"b, c"});
+    const auto heading = [this] {
+        const std::string file = Export();
+        return file.substr(0, file.find("\r\n"));
+    };
+    EXPECT_EQ(heading(), R"(Time[s], $a b, µ c, """quoted"" x", "a""b c")");
+    mSettings.mCsvDelimiterType = CsvDelimiter::Tab;
+    EXPECT_EQ(heading(), "Time[s]\t$a b\tµ c\t\"\"\"quoted\"\" x\"\t\"a\"\"b c\"");
 }
 
 // The closing time says how long the levels of the last change last.
@@ -300,6 +316,49 @@ TEST_F(DataExportTest, AnEndlessIdleRunOutlivesItsSessionAndCanBeCancelled)
         ASSERT_TRUE(Eventually([&] { return job->GetProgress() > progress; }));
         job->Cancel();
         EXPECT_EQ(job->Wait(), State::Cancelled);
+    }
+}
+
+TEST_F(DataExportTest, ACancelledExportLeavesTheEarlierFileAsItWas)
+{
+    Open({.mSampleCount = std::uint64_t{1} << 50, .mSignals = {{}}}, {0});
+    mSettings.mCsvDensity = CsvDensity::RowPerSample;
+    WriteWholeFile(mSettings.mFileName, "earlier");
+    const auto job = Start();
+    ASSERT_TRUE(Eventually([&] { return job->GetProgress() > 0; }));
+    job->Cancel();
+    EXPECT_EQ(job->Wait(), State::Cancelled);
+    EXPECT_EQ(ReadWholeFile(mSettings.mFileName), "earlier");
+    EXPECT_EQ(FileNamesIn(ScratchFolder()), std::vector<std::string>{"out"});
+}
+
+// Each format is larger than the room left, and binary sets its room aside first.
+TEST_F(DataExportTest, AFullDiskLeavesTheEarlierFileAsItWasAndGivesTheRoomBack)
+{
+    const std::filesystem::path disk = ScratchFolder() / "disk";
+    const FullFileSystem small(disk);
+    if (!small.IsMounted())
+        GTEST_SKIP() << "the small file system needs root";
+    const auto freeBytes = [&disk] {
+        struct statvfs status {};
+        EXPECT_EQ(statvfs(disk.c_str(), &status), 0);
+        return static_cast<std::uint64_t>(status.f_bfree) * status.f_frsize;
+    };
+    constexpr std::uint64_t kCount = 1 << 22;
+    Open({.mSampleCount = kCount, .mSignals = {RandomSignal(5, 1, 30, kCount)}}, {0});
+    mSettings.mFileName = disk / "out";
+    const std::pair<ExportFormat, std::size_t> cases[] = {
+        {ExportFormat::Matlab, 100'000}, {ExportFormat::Csv, 22'497}, {ExportFormat::Binary, 1}};
+    for (const auto& [format, earlierSize] : cases) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::string earlier(earlierSize, 'e');
+        WriteWholeFile(mSettings.mFileName, earlier);
+        const std::uint64_t room = freeBytes();
+        mSettings.mDataExportType = format;
+        EXPECT_EQ(Failure(), "No space left on device");
+        EXPECT_TRUE(ReadWholeFile(mSettings.mFileName) == earlier);
+        EXPECT_EQ(FileNamesIn(disk), std::vector<std::string>{"out"});
+        EXPECT_EQ(freeBytes(), room);
     }
 }
 

@@ -20,22 +20,25 @@ std::uint64_t HeldBytes(const std::filesystem::path& path)
 
 } // namespace
 
-// Room that was set aside for a longer file is given back when the file ends early, cancelled or not.
+// Room that was set aside for a longer file is given back when the file ends early. One that is abandoned, as by a
+// cancel, leaves the earlier file as it was and nothing beside it.
 TEST(ExportOutputTest, AFileThatEndsEarlyHoldsNoMoreThanItsBytes)
 {
     constexpr std::uint64_t kExpected = 64 << 20;
     const std::filesystem::path path = ScratchFolder() / "out";
+    WriteWholeFile(path, "earlier");
     std::atomic<double> progress = 0;
     for (const bool closed : {false, true}) {
         {
             ExportOutput output(path.string(), {}, progress);
             output.ExpectSize(kExpected);
+            output.Write(std::string(3 << 20, 'x'));
             output.Write("some bytes");
             if (closed)
                 output.Close();
         }
-        // What an abandoned file had not yet handed on is lost with it.
-        EXPECT_EQ(std::filesystem::file_size(path), closed ? 10u : 0u);
-        EXPECT_LT(HeldBytes(path), 1u << 20) << (closed ? "closed" : "abandoned");
+        EXPECT_EQ(ReadWholeFile(path).size(), closed ? (3u << 20) + 10 : 7u);
+        EXPECT_LT(HeldBytes(path), 4u << 20) << (closed ? "closed" : "abandoned");
+        EXPECT_EQ(FileNamesIn(ScratchFolder()), std::vector<std::string>{"out"});
     }
 }

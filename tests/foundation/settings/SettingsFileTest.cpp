@@ -401,6 +401,12 @@ TEST_F(SettingsFile, AFileThatCannotBeSavedIsToldOnceAndLeftAsItWas)
         EXPECT_EQ(told.size(), 2u);
         EXPECT_EQ(settings.GetRunCount(), 4u);
         EXPECT_EQ(ReadWholeFile(test.mPath), before);
+
+        // Once a save succeeds, the listener hears that nothing will be lost.
+        fs::remove(test.mPath == mPath ? mPath : disk / "filler");
+        EXPECT_TRUE(settings.Save());
+        EXPECT_THAT(told, ElementsAre(HasSubstr(text), HasSubstr(text), ""));
+        EXPECT_EQ(settings.GetSaveFailure(), "");
     }
     if (!full.IsMounted())
         GTEST_SKIP() << "the full file system needs root";

@@ -33,9 +33,9 @@ constexpr int kNo = 1;
 
 constexpr const char* kMemoryNote =
     "Note: Data is compressed as it is recorded, and the amount of memory required will depend on the number of "
-    "transitions in the recorded data.   Right now the software will not stop itself from running out of memory and "
-    "crashing (this will be changed in future revisions) -- so keep an eye on memory utilization during your really "
-    "long captures.  You should be able to allocate around 1.8GB of memory on most systems.";
+    "transitions in the recorded data.   A capture ends by itself before memory runs out, and says how much it "
+    "recorded -- so keep an eye on memory utilization during your really long captures.  You should be able to "
+    "allocate around 1.8GB of memory on most systems.";
 
 // A column of group boxes that keep to the top.
 class Page : public QWidget {
