@@ -47,6 +47,9 @@ public:
 
     bool HasFailed() const { return !mError.empty(); }
 
+    // A pipe or a device: what was written has already gone out, and there is no earlier file to keep.
+    bool WritesInPlace() const { return mKind == Kind::Direct; }
+
     // The system's reason, fit to show to the user, such as "No space left on device".
     const std::string& GetErrorText() const { return mError; }
 

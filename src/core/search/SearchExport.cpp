@@ -60,8 +60,9 @@ std::string SearchExport::WriteFile(const std::stop_token& stop)
             return {};
     }
 
+    // A cancel leaves an earlier file as it was; a pipe that has had some lines gets the last of them whole.
     const bool hasWritten = WriteMatches(file, status.mMatchCount, stop) != 0;
-    if (!hasWritten && stop.stop_requested())
+    if (stop.stop_requested() && !(hasWritten && file.WritesInPlace()))
         return {};
     return file.Commit() ? std::string() : file.GetErrorText();
 }

@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <span>
+#include <thread>
 #include <tuple>
 
 using testing::ElementsAre;
@@ -319,6 +321,25 @@ TEST_F(ProtocolSearchTest, ExportCancelledInMidFileKeepsWholeLinesFromTheStart)
     EXPECT_LT(written.size(), whole.size());
     EXPECT_TRUE(whole.starts_with(written));
     EXPECT_EQ(written.back(), '\n');
+}
+
+TEST_F(ProtocolSearchTest, ExportCancelledInMidFileLeavesTheOlderFileAsItWas)
+{
+    AddCapture(QuietCapture());
+    AddAnalyzerOfFrames(mApi, CountingFrames(400'000));
+    const Query query = Finished(Search(""));
+    WriteWholeFile(mPath, "older");
+
+    // The progress moves on once the first block of lines is out, which leaves dozens of blocks still to write.
+    SearchExport job(query, mPath, 0, 1'000'000);
+    while (job.GetExportProgress() == 0.0)
+        std::this_thread::yield();
+    job.Cancel();
+
+    EXPECT_EQ(Finish(job), "");
+    EXPECT_EQ(ReadWholeFile(mPath), "older");
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".vorsk-")) << entry.path();
 }
 
 TEST_F(ProtocolSearchTest, FullDatabaseEndsTheSearchAndNothingElse)
