@@ -4,12 +4,12 @@
 #include "core/session/TimingMarkers.h"
 #include "foundation/NumberText.h"
 #include "foundation/settings/Settings.h"
+#include "platform/AtomicFileWriter.h"
 #include "ui/analysis/data_export/ExportChoice.h"
 #include "ui/analysis/data_export/RunDataExport.h"
 #include "ui/dialogs/SaveFileDialog.h"
 #include "ui/widgets/PlainText.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,7 +236,9 @@ bool DataExportWizard::ChooseFile()
     settings.mFileName = *path;
     Settings::GetInstance().SetDataExportSettings(settings);
 
-    if (QFile(QString::fromStdString(*path)).open(QIODevice::ReadWrite))
+    // The writer of the export itself asks the system, and makes nothing: an export cancelled later leaves no empty
+    // file of a new name behind.
+    if (!AtomicFileWriter(*path).HasFailed())
         return true;
     ShowPlainMessage(nullptr, QMessageBox::Warning, "File Access Error",
                      "I'm sorry, but the specified file could not be accessed.\nPlease check to make sure that you "
