@@ -92,12 +92,18 @@ QRect DragFrameEdge(const QRect& window, FrameEdge edge, QPoint mouse, QSize min
     return dragged;
 }
 
-QRect PlaceOnScreen(const QRect& saved, const QRect& screen)
+QRect PlaceOnScreen(const QRect& saved, const QRect& screen, QSize leastSize)
 {
     // A size from a larger screen would put the window's buttons out of reach.
-    const QSize size = saved.size().boundedTo(screen.size());
-    if (screen.contains(saved.topLeft()))
-        return {saved.topLeft(), size};
-    return {screen.topLeft() + QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2),
+    const QSize size = saved.size().boundedTo(screen.size()).expandedTo(leastSize);
+    const QPoint start =
+        screen.contains(saved.topLeft())
+            ? saved.topLeft()
+            : screen.topLeft() + QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+    const auto keepOnScreen = [](int start, int length, int screenStart, int screenLength) {
+        return std::max(screenStart, std::min(start, screenStart + screenLength - length));
+    };
+    return {QPoint(keepOnScreen(start.x(), size.width(), screen.left(), screen.width()),
+                   keepOnScreen(start.y(), size.height(), screen.top(), screen.height())),
             size};
 }

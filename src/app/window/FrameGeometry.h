@@ -15,5 +15,7 @@ Qt::CursorShape GetResizeCursor(FrameEdge edge);
 // `window` with `edge` dragged to `mouse`. The opposite sides never move.
 QRect DragFrameEdge(const QRect& window, FrameEdge edge, QPoint mouse, QSize minimumSize);
 
-// `saved`, no larger than the screen, and centred on it unless its top-left corner lies there.
-QRect PlaceOnScreen(const QRect& saved, const QRect& screen);
+// `saved`, no smaller than `leastSize` and otherwise no larger than the screen, and centred on it unless its top-left
+// corner lies there. It moves up and left as far as its whole frame needs to lie on the screen, but never past the
+// screen's top-left corner, so that the title bar stays in reach where the least size does not fit.
+QRect PlaceOnScreen(const QRect& saved, const QRect& screen, QSize leastSize);

@@ -43,19 +43,41 @@ WindowGeometryKeeper::WindowGeometryKeeper(QWidget& window) : QObject(&window), 
 bool WindowGeometryKeeper::eventFilter(QObject*, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) {
+        KeepTheFirstPlacement();
         Remember();
+    }
     return false;
 }
 
 void WindowGeometryKeeper::Restore()
 {
     const WindowGeometry saved = Settings::GetInstance().GetWindowGeometry();
-    const QRect area(Bound(saved.mX, -QWIDGETSIZE_MAX), Bound(saved.mY, -QWIDGETSIZE_MAX), Bound(saved.mWidth, 1),
-                     Bound(saved.mHeight, 1));
-    mWindow.setGeometry(PlaceOnScreen(area, FindNearestScreen(area.topLeft())->availableGeometry()));
+    mSaved = QRect(Bound(saved.mX, -QWIDGETSIZE_MAX), Bound(saved.mY, -QWIDGETSIZE_MAX), Bound(saved.mWidth, 1),
+                   Bound(saved.mHeight, 1));
+    Place();
     if (saved.mMaximized)
         mWindow.setWindowState(Qt::WindowMaximized);
+}
+
+void WindowGeometryKeeper::Place()
+{
+    mPlaced = PlaceOnScreen(mSaved, FindNearestScreen(mSaved.topLeft())->availableGeometry(), mWindow.minimumSize());
+    mWindow.setGeometry(mPlaced);
+}
+
+void WindowGeometryKeeper::KeepTheFirstPlacement()
+{
+    if (!mInFirstPlacement || mWindow.windowState() != Qt::WindowNoState)
+        return;
+    // Qt grows the window just to its least size.
+    const QSize grown = mPlaced.size().expandedTo(mWindow.minimumSize());
+    if (mWindow.pos() != mPlaced.topLeft() || mWindow.size() != grown) {
+        mInFirstPlacement = false;
+        return;
+    }
+    if (grown != mPlaced.size())
+        Place();
 }
 
 void WindowGeometryKeeper::Remember()

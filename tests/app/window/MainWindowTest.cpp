@@ -8,6 +8,7 @@
 #include "ui/widgets/VorskStylableButton.h"
 #include "ui/widgets/VorskTitleBar.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -141,6 +142,21 @@ TEST_F(MainWindowTest, ResizesByItsFrameAndComesBackAtTheSamePlace)
     Window().showNormal();
     Settle();
     EXPECT_EQ(Window().geometry(), resized);
+}
+
+// The capture view comes after the first placement, and raises the window's least size.
+TEST_F(MainWindowTest, TheCaptureViewNeverPushesTheFirstFrameOffTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Settings::GetInstance().SetWindowGeometry(
+        {.mX = screen.right() - 300, .mY = screen.bottom() - 100, .mWidth = 200, .mHeight = 80});
+    OpenWindow();
+    const QSize least = Window().minimumSize();
+    ASSERT_TRUE(least.width() > 200 && least.height() > 80 && least.width() <= screen.width() &&
+                least.height() <= screen.height())
+        << least.width() << " x " << least.height();
+    EXPECT_EQ(Window().frameGeometry(),
+              QRect(screen.bottomRight() - QPoint(least.width(), least.height()) + QPoint(1, 1), least));
 }
 
 TEST_F(MainWindowTest, AMoveReachesTheSettingsAtOnceAndTheFileLater)

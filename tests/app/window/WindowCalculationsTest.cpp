@@ -35,12 +35,28 @@ TEST(FrameGeometryTest, TheMinimumSizeNeverPushesTheWindowAway)
     EXPECT_EQ(DragFrameEdge(kWindow, FrameEdge::BottomRight, {0, 0}, {50, 60}), QRect(100, 200, 50, 60));
 }
 
-TEST(FrameGeometryTest, AWindowOffTheScreenIsCentredOnIt)
+TEST(FrameGeometryTest, TheWholeFrameIsPlacedOnTheScreenWhereItsLeastSizeFits)
 {
     const QRect screen(1000, 30, 1001, 700);
-    EXPECT_EQ(PlaceOnScreen({1500, 100, 800, 350}, screen), QRect(1500, 100, 800, 350));
-    EXPECT_EQ(PlaceOnScreen({-1, -1, 800, 350}, screen), QRect(1100, 205, 800, 350));
-    EXPECT_EQ(PlaceOnScreen({4000, 0, 3000, 2000}, screen), screen);
+    // 1920 by 1080 pixels at twice the scale.
+    const QRect halfScreen(0, 0, 960, 540);
+    const struct {
+        QRect mSaved;
+        QRect mScreen;
+        QSize mLeast;
+        QRect mPlaced;
+    } cases[] = {
+        {{1100, 100, 800, 350}, screen, {}, {1100, 100, 800, 350}},
+        {{1500, 100, 800, 350}, screen, {}, {1201, 100, 800, 350}},
+        {{-1, -1, 800, 350}, screen, {}, {1100, 205, 800, 350}},
+        {{4000, 0, 3000, 2000}, screen, {}, screen},
+        {{-1, -1, 800, 350}, halfScreen, {566, 503}, {80, 18, 800, 503}},
+        {{100, 400, 800, 350}, halfScreen, {566, 503}, {100, 37, 800, 503}},
+        {{500, 100, 300, 200}, halfScreen, {566, 503}, {394, 37, 566, 503}},
+        {{-1, -1, 800, 350}, halfScreen, {1000, 600}, {0, 0, 1000, 600}},
+    };
+    for (const auto& [saved, onScreen, least, placed] : cases)
+        EXPECT_EQ(PlaceOnScreen(saved, onScreen, least), placed) << saved.x() << ", " << saved.y();
 }
 
 TEST(WindowTitleTest, NamesTheFileAndBothRatesInTheirCommonTimeBase)

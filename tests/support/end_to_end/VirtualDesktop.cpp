@@ -31,10 +31,10 @@ QByteArray ReadLine(QProcess& process)
 
 } // namespace
 
-VirtualDesktop::VirtualDesktop()
+VirtualDesktop::VirtualDesktop(QSize screen)
 {
-    mServer.start(
-        "Xvfb", {"-displayfd", "1", "-noreset", "-nocursor", "-fbdir", mFolder.path(), "-screen", "0", "1280x1024x24"});
+    mServer.start("Xvfb", {"-displayfd", "1", "-noreset", "-nocursor", "-fbdir", mFolder.path(), "-screen", "0",
+                           QString("%1x%2x24").arg(screen.width()).arg(screen.height())});
     mEnvironment.insert("DISPLAY", ":" + ReadLine(mServer));
     mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
 

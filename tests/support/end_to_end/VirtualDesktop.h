@@ -2,12 +2,13 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 
 // An X server of the test's own, with a window manager. A step that does not come to an end throws.
 class VirtualDesktop {
 public:
-    VirtualDesktop();
+    explicit VirtualDesktop(QSize screen = {1280, 1024});
     ~VirtualDesktop();
 
     // A program that is started with this shows its windows here.

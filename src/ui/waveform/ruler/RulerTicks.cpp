@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,41 @@ QString GetMinorLabel(std::int64_t tickNumber, int power)
     return WithUnit(QStringLiteral("+%1").arg(power > unit ? digit * 10 : digit), unit);
 }
 
+namespace {
+
+// Whether a full-time label that starts at tick x lies wholly in view.
+using LabelFits = std::function<bool(int x, const QString& text)>;
+
+// For a view in which no full time can be read whole. The part of one that an edge leaves can pass for another time:
+// "1 s : 200 ms" cut at its start reads "200 ms". So those labels go, and their tall ticks stay. So that something
+// still says where the view is, the first tick in it that has room spells out its time, one digit finer than a major
+// label so that it stays exact. The offsets after it count from it, a cut major tick among them, so that each one added
+// to the full time before it still gives its own time.
+void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNumber, int power,
+                            const LabelFits& fitsInView)
+{
+    for (RulerTick& tick : ticks) {
+        if (tick.mMajor)
+            tick.mText.clear();
+    }
+    for (auto standIn = ticks.begin(); standIn != ticks.end(); ++standIn) {
+        if (standIn->mX < 0)
+            continue;
+        const std::int64_t number = firstNumber + (standIn - ticks.begin());
+        QString fullTime =
+            power > kSmallestPower ? GetMajorLabel(number * kTicksPerMajor, power - 1) : GetMajorLabel(number, power);
+        if (!fitsInView(standIn->mX, fullTime))
+            continue;
+        *standIn = {standIn->mX, true, std::move(fullTime)};
+        std::int64_t offset = 0;
+        for (auto tick = standIn + 1; tick != ticks.end() && ++offset < kTicksPerMajor; ++tick)
+            *tick = {tick->mX, false, GetMinorLabel(offset, power)};
+        return;
+    }
+}
+
+} // namespace
+
 std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
                                    const MajorLabelWidth& majorLabelWidth)
 {
@@ -122,26 +158,12 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
     }
 
-    // Without a major label in sight nothing would say where the view is, so the first tick in it spells out its time,
-    // one digit finer than a major label so that it stays exact. A major tick just left of the view still shows the
-    // start of its label, and a second one there would be drawn over it. The offsets after it count from it until the
-    // next major tick, so that each one added to the full time before it still gives its own time.
     const double viewWidth = (right - left) / secondsPerPixel;
-    const auto inView = [&](const RulerTick& tick) { return tick.mX >= 0 && tick.mX < viewWidth; };
-    const auto labelInSight = [&](const RulerTick& tick) {
-        return tick.mMajor && tick.mX < viewWidth && tick.mX + kMajorLabelX + majorLabelWidth(tick.mText) > 0;
+    const LabelFits fitsInView = [&](int x, const QString& text) {
+        return x + kMajorLabelX >= 0 && x + kMajorLabelX + majorLabelWidth(text) <= viewWidth;
     };
-    if (std::ranges::none_of(ticks, labelInSight)) {
-        const auto first = std::ranges::find_if(ticks, inView);
-        if (first != ticks.end()) {
-            const std::int64_t number = static_cast<std::int64_t>(left / step) + (first - ticks.begin());
-            first->mMajor = true;
-            first->mText = power > kSmallestPower ? GetMajorLabel(number * kTicksPerMajor, power - 1)
-                                                  : GetMajorLabel(number, power);
-            std::int64_t offset = 0;
-            for (auto tick = first + 1; tick != ticks.end() && !tick->mMajor; ++tick)
-                tick->mText = GetMinorLabel(++offset, power);
-        }
-    }
+    if (std::ranges::none_of(ticks,
+                             [&](const RulerTick& tick) { return tick.mMajor && fitsInView(tick.mX, tick.mText); }))
+        StandInForTheFullTimes(ticks, static_cast<std::int64_t>(left / step), power, fitsInView);
     return ticks;
 }

@@ -9,6 +9,7 @@
 // Where the ruler's ticks fall and what they say. Ticks are one step of 10^power seconds apart and are numbered from
 // the trigger, so a label is worked out in whole numbers and is exact however long the capture is.
 
+// A major tick is tall; its text, the full time, may be empty where no whole label would be seen.
 struct RulerTick {
     int mX;
     bool mMajor;
@@ -31,7 +32,8 @@ inline constexpr int kMajorLabelX = 3;
 using MajorLabelWidth = std::function<int(const QString&)>;
 
 // The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
-// labelled, which a sample rate or zoom from a damaged file can give. When no major label reaches into the view, the
-// first tick in it is made major and gives its full time, and the minor labels after it count from it.
+// labelled, which a sample rate or zoom from a damaged file can give. When no major label lies wholly in the view, the
+// major ticks lose their labels, and the first tick in the view that has room for one is made major and gives its full
+// time; the minor labels after it count from it.
 std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
                                    const MajorLabelWidth& majorLabelWidth);

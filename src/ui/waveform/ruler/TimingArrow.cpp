@@ -22,21 +22,20 @@ TimingArrow::TimingArrow(QWidget* parent, const QString& shortTickPath, const QS
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TimingArrow::SetTexts(const QString& majorText, const QString& minorText, int x)
+void TimingArrow::SetTick(bool major, const QString& text, int x)
 {
-    mMajorText = majorText;
-    mMinorText = minorText;
+    mMajor = major;
+    mText = text;
     setGeometry(x - kTickX, 0, GetTextWidth(), mHeight);
     update();
 }
 
 int TimingArrow::GetTextWidth() const
 {
-    const bool major = !mMajorText.isEmpty();
-    std::optional<int>& width = major ? mMajorTextWidth : mMinorTextWidth;
+    std::optional<int>& width = mMajor ? mMajorTextWidth : mMinorTextWidth;
     if (!width)
-        width = fontMetrics().horizontalAdvance(major ? QStringLiteral("999 s : 999 ms : 999 \u00b5s : 999 ns :999 ps")
-                                                      : QStringLiteral("-2.0 ms"));
+        width = fontMetrics().horizontalAdvance(mMajor ? QStringLiteral("999 s : 999 ms : 999 \u00b5s : 999 ns :999 ps")
+                                                       : QStringLiteral("-2.0 ms"));
     return *width;
 }
 
@@ -47,17 +46,16 @@ int TimingArrow::MeasureMajorText(const QString& text) const
 
 QRect TimingArrow::GetTextRect() const
 {
-    const QString& text = mMajorText.isEmpty() ? mMinorText : mMajorText;
-    if (text.isEmpty())
+    if (mText.isEmpty())
         return {};
     const QFontMetrics metrics = fontMetrics();
     const QPoint origin = pos() + GetTextOrigin();
-    return {origin.x(), origin.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()};
+    return {origin.x(), origin.y() - metrics.ascent(), metrics.horizontalAdvance(mText), metrics.height()};
 }
 
 QPoint TimingArrow::GetTextOrigin() const
 {
-    if (!mMajorText.isEmpty())
+    if (mMajor)
         return {kTickX + kMajorLabelX, height() - mTallTick.Height() + 8};
     return {kTickX - 4, height() - mShortTick.Height() - 4};
 }
@@ -65,14 +63,13 @@ QPoint TimingArrow::GetTextOrigin() const
 void TimingArrow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!mMajorText.isEmpty()) {
+    if (mMajor) {
         painter.setPen(kMajorTextColor);
-        painter.drawText(GetTextOrigin(), mMajorText);
+        painter.drawText(GetTextOrigin(), mText);
         mTallTick.Draw(painter, kTickX, height() - mTallTick.Height() - 1);
-    }
-    if (!mMinorText.isEmpty()) {
+    } else if (!mText.isEmpty()) {
         painter.setPen(kMinorTextColor);
-        painter.drawText(GetTextOrigin(), mMinorText);
+        painter.drawText(GetTextOrigin(), mText);
         mShortTick.Draw(painter, kTickX, height() - mShortTick.Height() - 1);
     }
 }

@@ -13,8 +13,8 @@ class TimingArrow : public QWidget {
 public:
     TimingArrow(QWidget* parent, const QString& shortTickPath, const QString& tallTickPath, int height);
 
-    // One of the texts is empty. The line falls on the ruler's pixel x.
-    void SetTexts(const QString& majorText, const QString& minorText, int x);
+    // A major tick is tall and its text is a full time, which may be empty. The line falls on the ruler's pixel x.
+    void SetTick(bool major, const QString& text, int x);
 
     // The room for the longest text of this tick's kind.
     int GetTextWidth() const;
@@ -22,7 +22,7 @@ public:
     // How wide a major text is drawn.
     int MeasureMajorText(const QString& text) const;
 
-    bool IsMajor() const { return !mMajorText.isEmpty(); }
+    bool IsMajor() const { return mMajor; }
 
     // Where the text is drawn, in the ruler's coordinates; empty without a text.
     QRect GetTextRect() const;
@@ -34,8 +34,8 @@ private:
     // The start of the text's baseline, in the tick's own coordinates.
     QPoint GetTextOrigin() const;
 
-    QString mMajorText;
-    QString mMinorText;
+    bool mMajor = false;
+    QString mText;
     Picture mShortTick;
     Picture mTallTick;
     int mHeight;

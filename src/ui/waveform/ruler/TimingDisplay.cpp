@@ -62,7 +62,7 @@ void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixe
     const auto majorLabelWidth = [&measure](const QString& text) { return measure.MeasureMajorText(text); };
     for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, majorLabelWidth)) {
         TimingArrow& arrow = EnsureArrow(used++);
-        arrow.SetTexts(tick.mMajor ? tick.mText : QString(), tick.mMajor ? QString() : tick.mText, tick.mX);
+        arrow.SetTick(tick.mMajor, tick.mText, tick.mX);
         arrow.show();
     }
     HideArrowsFrom(used);

@@ -4,6 +4,8 @@
 #include "ui/waveform/ruler/TimingDisplay.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 using Brelix::FixedPoint;
 
@@ -72,31 +74,59 @@ TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
     }
 }
 
-TEST(RulerTicks, AViewWithoutAMajorLabelSpellsOutTheTimeOfItsFirstTick)
+// Whether a major label lies wholly in a view of that width.
+bool IsWhollyInView(const RulerTick& tick, int labelWidth, double viewWidth)
 {
-    // Ticks are 100 pixels apart and a major one would come every 1000, so an 800-pixel view may hold none. In the
-    // first view the major tick of 1.234 ms stands 50 pixels left of it: a label of 47 pixels or less ends there.
+    return tick.mMajor && !tick.mText.isEmpty() && tick.mX + kMajorLabelX >= 0 &&
+           tick.mX + kMajorLabelX + labelWidth <= viewWidth;
+}
+
+TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
+{
+    // Ticks are 100 pixels apart and a major one would come every 1000, so an 800-pixel view may hold none. The major
+    // tick of 1.234 ms stands 50 pixels left of the first two views and 55 pixels left of the right edge of the fourth
+    // and fifth. In the narrow view no tick has room for a label of 250 pixels.
     const struct {
         double left;
+        double viewWidth;
         int majorLabelWidth;
-        const char* first;
-        const char* second;
+        const char* fullTime; // "" where none stands
+        int fullTimeX;
+        const char* atTheMajorTick; // what the tick of 1.234 ms, or of -1.234 ms, reads
     } cases[] = {
-        {1234.05e-6, 47, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
-        {1234.05e-6, 48, "+0.1 \u00b5s", "+0.2 \u00b5s"},
-        {-1234.85e-6, 500, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", "+0.1 \u00b5s"},
+        {1234.05e-6, 800, 40, "0 s : 1 ms : 234 \u00b5s : 100 ns", 50, ""},
+        {1234.05e-6, 800, 80, "0 s : 1 ms : 234 \u00b5s : 100 ns", 50, ""},
+        {-1234.85e-6, 800, 500, "- 0 s : 0 ms : 0 \u00b5s : 1234800 ns", 50, "+0.8 \u00b5s"},
+        {1233.255e-6, 800, 47, "0 s : 1 ms : 234 \u00b5s", 745, "0 s : 1 ms : 234 \u00b5s"},
+        {1233.255e-6, 800, 60, "0 s : 1 ms : 233 \u00b5s : 300 ns", 45, "+0.7 \u00b5s"},
+        {1233.75e-6, 260, 250, "", 0, ""},
     };
-    for (const auto& [left, majorLabelWidth, first, second] : cases) {
+    for (const auto& [left, viewWidth, majorLabelWidth, fullTime, fullTimeX, atTheMajorTick] : cases) {
         const auto width = [&](const QString&) { return majorLabelWidth; };
-        const std::vector<RulerTick> ticks = LayOutTicks(left, left + 800e-9, 1e-9, 35, width);
-        const auto inView = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
-        ASSERT_GE(ticks.end() - inView, 2);
-        EXPECT_EQ(inView[0].mText, QString::fromUtf8(first));
-        EXPECT_EQ(inView[1].mText, QString::fromUtf8(second));
-        const auto majorInSight = [&](const RulerTick& tick) {
-            return tick.mMajor && tick.mX < 800 && tick.mX + kMajorLabelX + majorLabelWidth > 0;
+        const std::vector<RulerTick> ticks = LayOutTicks(left, left + viewWidth * 1e-9, 1e-9, 35, width);
+        const auto shows = [&](const RulerTick& tick) {
+            return tick.mMajor && !tick.mText.isEmpty() && tick.mX < viewWidth &&
+                   tick.mX + kMajorLabelX + majorLabelWidth > 0;
         };
-        EXPECT_EQ(std::ranges::count_if(ticks, majorInSight), 1) << majorLabelWidth;
+        const auto timeOf = [&](const RulerTick& tick) { return std::llround((left + tick.mX * 1e-9) * 1e7); };
+        const auto majorTick = std::ranges::find(ticks, left < 0 ? -12'340 : 12'340, timeOf);
+        ASSERT_NE(majorTick, ticks.end()) << left;
+        EXPECT_EQ(majorTick->mText, QString::fromUtf8(atTheMajorTick));
+
+        const auto shown = std::ranges::find_if(ticks, shows);
+        if (*fullTime == '\0') {
+            EXPECT_TRUE(shown == ticks.end());
+            // The tall tick stays, without a label.
+            EXPECT_TRUE(majorTick->mMajor);
+            continue;
+        }
+        ASSERT_NE(shown, ticks.end()) << left << ", " << majorLabelWidth;
+        EXPECT_EQ(shown->mText, QString::fromUtf8(fullTime));
+        EXPECT_NEAR(shown->mX, fullTimeX, 1);
+        EXPECT_TRUE(IsWhollyInView(*shown, majorLabelWidth, viewWidth));
+        EXPECT_EQ(std::ranges::count_if(ticks, shows), 1) << left << ", " << majorLabelWidth;
+        ASSERT_NE(shown + 1, ticks.end());
+        EXPECT_EQ(shown[1].mText, QString::fromUtf8("+0.1 \u00b5s"));
     }
 }
 
@@ -124,9 +154,60 @@ std::int64_t ReadPicoseconds(QString text)
     return negative ? -total : total;
 }
 
+// What a user reads on the ruler of a view `viewWidth` pixels wide, with labels seven pixels a character.
+struct ReadRuler {
+    int fullTimesWhollyInView = 0;
+    int fullTimesCut = 0;
+    int offsetsRead = 0;
+};
+
+// Checks that from the first full time on each label that shows reads its tick's time, counting from the full time
+// before it. The ticks are `stepPicoseconds` apart.
+ReadRuler ReadAndCheck(const std::vector<RulerTick>& ticks, double left, double secondsPerPixel, double viewWidth,
+                       std::int64_t stepPicoseconds, const std::string& view)
+{
+    const auto timeOf = [&](const RulerTick& tick) {
+        return std::llround((left + tick.mX * secondsPerPixel) * 1e12 / static_cast<double>(stepPicoseconds)) *
+               stepPicoseconds;
+    };
+    ReadRuler read;
+    bool seenFullTime = false;
+    std::optional<std::int64_t> fullTimeBefore;
+    for (const RulerTick& tick : ticks) {
+        const int labelWidth = SevenPixelsACharacter(tick.mText);
+        if (tick.mMajor) {
+            const bool shows =
+                !tick.mText.isEmpty() && tick.mX + kMajorLabelX < viewWidth && tick.mX + kMajorLabelX + labelWidth > 0;
+            read.fullTimesWhollyInView += IsWhollyInView(tick, labelWidth, viewWidth);
+            read.fullTimesCut += shows && !IsWhollyInView(tick, labelWidth, viewWidth);
+            fullTimeBefore.reset();
+            if (tick.mText.isEmpty())
+                continue;
+            seenFullTime = true;
+            fullTimeBefore = ReadPicoseconds(tick.mText);
+            EXPECT_EQ(*fullTimeBefore, timeOf(tick)) << view << ": " << tick.mText.toStdString();
+            continue;
+        }
+        // A minor label begins four pixels left of its tick. One that an edge cuts reads as nothing whole.
+        const bool shows = tick.mX - 4 >= 0 && tick.mX - 4 + labelWidth <= viewWidth;
+        if (!shows || !seenFullTime)
+            continue;
+        ++read.offsetsRead;
+        EXPECT_TRUE(fullTimeBefore) << view << ": " << tick.mText.toStdString() << " at " << tick.mX
+                                    << " follows no time";
+        if (fullTimeBefore) {
+            EXPECT_EQ(*fullTimeBefore + ReadPicoseconds(tick.mText), timeOf(tick))
+                << view << ": " << tick.mText.toStdString() << " at " << tick.mX;
+        }
+    }
+    return read;
+}
+
 TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
 {
-    // Views with a major tick in them and views between two, where the first tick spells out its time.
+    // Views with a major tick in them, views between two, where the first tick spells out its time, and views whose
+    // only major tick stands at an edge, where its label would be cut: the 11 ms of a 4 MHz capture near the right
+    // edge, and the 1.2 s just left of the left edge.
     const struct {
         double left;
         double right;
@@ -141,7 +222,7 @@ TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
         {-0.85e-3, -0.55e-3, 1e-6, 100'000'000, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
         {-0.45e-3, 0.35e-3, 1e-6, 100'000'000, "0 s : 0 ms", "+0.1 ms"},
         {-1.25e-3, -0.45e-3, 1e-6, 100'000'000, "- 0 s : 1 ms", "+0.1 ms"},
-        {1234.05e-6, 1234.85e-6, 1e-9, 100'000, "0 s : 1 ms : 234 \u00b5s", "+0.1 \u00b5s"},
+        {1234.05e-6, 1234.85e-6, 1e-9, 100'000, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
         {5.5e-12, 13.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
         {11.5e-12, 19.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
         {-19.5e-12, -11.5e-12, 1e-14, 1, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
@@ -149,30 +230,59 @@ TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
         {20.5, 95.5, 0.1, 10'000'000'000'000, "30 s", "+10 s"},
         {-95.5, -20.5, 0.1, 10'000'000'000'000, "- 90 s", "+10 s"},
         {500'000.00055, 500'000.00085, 1e-6, 100'000'000, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {10.42e-3, 11.02e-3, 0.625e-6, 100'000'000, "0 s : 10 ms : 500 \u00b5s", "+0.1 ms"},
+        {10.38e-3, 10.98e-3, 0.625e-6, 100'000'000, "0 s : 10 ms : 400 \u00b5s", "+0.1 ms"},
+        {1.202, 1.282, 1e-4, 10'000'000'000, "1 s : 210 ms", "+10 ms"},
+        {-1.198, -1.118, 1e-4, 10'000'000'000, "- 0 s : 1190 ms", "+10 ms"},
     };
     for (const auto& [left, right, secondsPerPixel, step, fullTime, offset] : views) {
         const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, 35, SevenPixelsACharacter);
-        const auto timeOf = [&](const RulerTick& tick) {
-            return std::llround((left + tick.mX * secondsPerPixel) * 1e12 / static_cast<double>(step)) * step;
-        };
-        const auto firstFullTime = std::ranges::find_if(ticks, &RulerTick::mMajor);
+        const auto firstFullTime =
+            std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mMajor && !tick.mText.isEmpty(); });
         ASSERT_TRUE(firstFullTime != ticks.end() && firstFullTime + 1 != ticks.end()) << left;
         EXPECT_EQ(firstFullTime[0].mText.toStdString(), fullTime);
         EXPECT_EQ(firstFullTime[1].mText.toStdString(), offset);
-        std::int64_t fullTimeBefore = 0;
-        int offsets = 0;
-        for (auto tick = firstFullTime; tick != ticks.end(); ++tick) {
-            if (tick->mMajor) {
-                fullTimeBefore = ReadPicoseconds(tick->mText);
-                EXPECT_EQ(fullTimeBefore, timeOf(*tick)) << tick->mText.toStdString();
-                continue;
-            }
-            EXPECT_EQ(fullTimeBefore + ReadPicoseconds(tick->mText), timeOf(*tick))
-                << left << " s, " << tick->mText.toStdString() << " at " << tick->mX;
-            ++offsets;
-        }
-        EXPECT_GE(offsets, 3) << left;
+        const ReadRuler read = ReadAndCheck(ticks, left, secondsPerPixel, (right - left) / secondsPerPixel, step,
+                                            std::to_string(left) + " s");
+        EXPECT_GE(read.fullTimesWhollyInView, 1) << left;
+        EXPECT_GE(read.offsetsRead, 2) << left;
     }
+}
+
+TEST(RulerTicks, AViewWithRoomForAFullTimeShowsOneWhollyInView)
+{
+    // A major tick after the trigger or before it moves from well left of the view to just past its right edge,
+    // at every scale from picoseconds to seconds a pixel, in views of 400 to 2500 pixels.
+    constexpr int kLongestLabel = 7 * 45;
+    int views = 0;
+    for (int third = -42; third <= 0; ++third) {
+        const double secondsPerPixel = std::pow(10.0, third / 3.0);
+        const double step = std::pow(10.0, GetPowerOfTen(35 * secondsPerPixel) + 1);
+        const auto stepPicoseconds = static_cast<std::int64_t>(std::llround(step * 1e12));
+        for (const double viewWidth : {400.0, 1000.0, 2500.0}) {
+            for (const double major : {123 * 10 * step, -7 * 10 * step}) {
+                for (double majorX = -400; majorX < viewWidth + 40; majorX += 17.3) {
+                    const double left = major - majorX * secondsPerPixel;
+                    const double right = left + viewWidth * secondsPerPixel;
+                    const std::vector<RulerTick> ticks =
+                        LayOutTicks(left, right, secondsPerPixel, 35, SevenPixelsACharacter);
+                    const std::string view = std::to_string(secondsPerPixel) + " s a pixel, " +
+                                             std::to_string(viewWidth) + " pixels, major at " + std::to_string(majorX);
+                    const ReadRuler read = ReadAndCheck(ticks, left, secondsPerPixel, viewWidth, stepPicoseconds, view);
+                    const auto firstInView = std::ranges::find_if(ticks, [](const RulerTick& t) { return t.mX >= 0; });
+                    if (firstInView != ticks.end() && firstInView->mX + kMajorLabelX + kLongestLabel <= viewWidth) {
+                        ASSERT_GE(read.fullTimesWhollyInView, 1) << view;
+                    }
+                    // A cut label is left only where a whole one can be read as well.
+                    if (read.fullTimesCut > 0) {
+                        ASSERT_GE(read.fullTimesWhollyInView, 1) << view;
+                    }
+                    ++views;
+                }
+            }
+        }
+    }
+    EXPECT_GT(views, 10'000);
 }
 
 TEST(RulerTicks, AScaleThatCannotBeLabelledHasNoTicks)
@@ -233,17 +343,17 @@ TEST_F(TimingDisplayTest, NoLabelIsDrawnOverAnother)
         for (int tickX = 20; tickX > -300; --tickX) {
             ruler.ViewStateChanged();
             std::vector<QRect> labels;
-            bool majorInSight = false;
+            bool fullTimeWhollyShown = false;
             for (const TimingArrow* arrow : ruler.findChildren<TimingArrow*>()) {
                 const QRect label = arrow->GetTextRect() & ruler.rect();
                 if (arrow->isHidden() || label.isEmpty())
                     continue;
-                majorInSight = majorInSight || arrow->IsMajor();
+                fullTimeWhollyShown = fullTimeWhollyShown || (arrow->IsMajor() && label == arrow->GetTextRect());
                 for (const QRect& other : labels)
                     ASSERT_FALSE(label.intersects(other)) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
                 labels.push_back(label);
             }
-            ASSERT_TRUE(majorInSight) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+            ASSERT_TRUE(fullTimeWhollyShown) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
             mView.PanRight(1);
             FinishAnimations(mView);
         }
