@@ -1,13 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <span>
 
 // Walks forward over one channel of a capture. An edge lies at the first sample of the new level.
 //
-// An operation that needs samples which have not arrived yet waits for them. When they never will, or the run is
-// stopped, it unwinds the decoder with an exception that is no std::exception and must not be swallowed.
+// An operation that needs samples which have not arrived yet waits for them. When they never will, it unwinds the
+// decoder with an exception that is no std::exception and must not be swallowed. Once the run has been told to stop,
+// every operation below that moves or looks ahead unwinds it the same way, so a decoder needs no checks of its own.
 class ChannelCursor {
 public:
     ChannelCursor(const ChannelCursor&) = delete;
@@ -19,6 +21,7 @@ public:
     // The sample of the next edge, without moving.
     std::uint64_t PeekEdge()
     {
+        UnwindIfStopped();
         while (mEdges.empty())
             ReadAheadOrUnwind();
         return mEdges.front();
@@ -27,6 +30,7 @@ public:
     // Whether the next edge lies at or before `sample`, without moving.
     bool ChangesBy(std::uint64_t sample)
     {
+        UnwindIfStopped();
         while (mEdges.empty() && sample >= mReadEnd)
             ReadAheadOrUnwind();
         return !mEdges.empty() && mEdges.front() <= sample;
@@ -56,6 +60,7 @@ public:
     // waits for a silent channel nor gives up when only one of them has no edge left.
     friend std::uint64_t PeekEitherEdge(ChannelCursor& one, ChannelCursor& other)
     {
+        one.UnwindIfStopped();
         for (;;) {
             ChannelCursor& nearer = one.SteadyUntil() <= other.SteadyUntil() ? one : other;
             if (!nearer.mEdges.empty())
@@ -65,8 +70,9 @@ public:
     }
 
 protected:
-    ChannelCursor() = default;
-    ~ChannelCursor() = default;
+    // `stopRequested` is set once the run is told to stop, and outlives the cursor.
+    explicit ChannelCursor(const std::atomic<bool>& stopRequested) : mStopRequested(stopRequested) {}
+    virtual ~ChannelCursor() = default;
 
     // Called when mEdges is used up: refills it, or at least moves mReadEnd on; false at the end of the data. Edges
     // are handed over in batches so that the steps above stay inline.
@@ -81,6 +87,15 @@ protected:
     std::uint64_t mReadEnd = 0;
 
 private:
+    // Relaxed: the stop only has to be seen soon, and the steps stay inline and cheap.
+    void UnwindIfStopped() const
+    {
+        if (mStopRequested.load(std::memory_order_relaxed)) [[unlikely]]
+            Unwind();
+    }
+    [[noreturn]] static void Unwind();
     void ReadAheadOrUnwind();
     std::uint64_t SteadyUntil() const { return mEdges.empty() ? mReadEnd : mEdges.front(); }
+
+    const std::atomic<bool>& mStopRequested;
 };
