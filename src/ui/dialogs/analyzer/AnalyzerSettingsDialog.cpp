@@ -21,7 +21,8 @@ constexpr int kSpacing = 5;
 std::vector<AnalyzerSettingInterface*> GetSettings(ApiInterface& api, std::uint32_t analyzerIndex)
 {
     std::vector<AnalyzerSettingInterface*> settings;
-    for (std::int32_t position = 0; position < api.GetNumAnalyzerSettingInterfaces(analyzerIndex); ++position)
+    const std::int32_t count = api.GetNumAnalyzerSettingInterfaces(analyzerIndex);
+    for (std::int32_t position = 0; position < count; ++position)
         settings.push_back(api.GetAnalyzerSettingInterface(analyzerIndex, position));
     return settings;
 }
