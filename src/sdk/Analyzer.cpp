@@ -198,7 +198,8 @@ void Analyzer::StopWorkerThread()
 
     worker.detach();
     mState->mIsLeftBehind = true;
-    const std::string who = DescribePlugin(*this);
+    // As the run was started, without a further call of the plug-in's code while its decode runs on.
+    const std::string& who = status->GetPlugin();
     VORSK_LOG("Analyzer failure in %s: it did not stop when asked, and is left running until the program ends",
               who.c_str());
     std::string notice = who + " did not stop when asked. It is left running until Vorsk ends.";

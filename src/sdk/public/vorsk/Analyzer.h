@@ -55,9 +55,9 @@ public:
     // Asks the worker to end, without waiting for it.
     void SetThreadMustExit();
 
-    // Asks the worker to end and waits for it, until kStopPatience after the first request. The results stay.
-    // Harmless when nothing runs. A worker that has not ended by then is left to run on its own (IsLeftBehind), and
-    // the analyzer fails for good.
+    // Asks the worker to end and waits for it, up to kStopPatienceMilliseconds after the first request. The results
+    // stay. Harmless when nothing runs. A worker that has not ended by then is left to run on its own (IsLeftBehind),
+    // and the analyzer fails for good.
     void StopWorkerThread();
     static constexpr int kStopPatienceMilliseconds = 3000;
 
