@@ -22,18 +22,14 @@ public:
     std::uint64_t PeekEdge()
     {
         UnwindIfStopped();
-        while (mEdges.empty())
-            ReadAheadOrUnwind();
-        return mEdges.front();
+        return NextEdge();
     }
 
     // Whether the next edge lies at or before `sample`, without moving.
     bool ChangesBy(std::uint64_t sample)
     {
         UnwindIfStopped();
-        while (mEdges.empty() && sample >= mReadEnd)
-            ReadAheadOrUnwind();
-        return !mEdges.empty() && mEdges.front() <= sample;
+        return HasEdgeBy(sample);
     }
 
     // Whether there is a further edge at all. The one question that the end of the data answers without unwinding,
@@ -42,16 +38,16 @@ public:
 
     void StepToEdge()
     {
-        mSample = PeekEdge();
-        mIsHigh = !mIsHigh;
-        mEdges = mEdges.subspan(1);
+        UnwindIfStopped();
+        Step();
     }
 
     // Moves to `sample` and returns the level there. A sample that lies behind leaves the cursor where it is.
     bool StepTo(std::uint64_t sample)
     {
-        while (ChangesBy(sample))
-            StepToEdge();
+        UnwindIfStopped();
+        while (HasEdgeBy(sample))
+            Step();
         mSample = std::max(mSample, sample);
         return mIsHigh;
     }
@@ -87,6 +83,26 @@ protected:
     std::uint64_t mReadEnd = 0;
 
 private:
+    // The steps above without the look at the stop, which each makes once. What they wait for ends at a stop anyway.
+    std::uint64_t NextEdge()
+    {
+        while (mEdges.empty())
+            ReadAheadOrUnwind();
+        return mEdges.front();
+    }
+    bool HasEdgeBy(std::uint64_t sample)
+    {
+        while (mEdges.empty() && sample >= mReadEnd)
+            ReadAheadOrUnwind();
+        return !mEdges.empty() && mEdges.front() <= sample;
+    }
+    void Step()
+    {
+        mSample = NextEdge();
+        mIsHigh = !mIsHigh;
+        mEdges = mEdges.subspan(1);
+    }
+
     // Relaxed: the stop only has to be seen soon, and the steps stay inline and cheap.
     void UnwindIfStopped() const
     {
