@@ -25,5 +25,7 @@ install(FILES ${package_folder}/VorskSdkConfig.cmake ${package_folder}/VorskSdkC
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vorsk-sdk.pc.in ${package_folder}/vorsk-sdk.pc @ONLY)
 install(FILES ${package_folder}/vorsk-sdk.pc DESTINATION lib/pkgconfig)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/analyzers.md DESTINATION share/doc/vorsk)
+# The guide sends authors to the automation server to test a decoder, and that guide to the file formats.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/analyzers.md ${PROJECT_SOURCE_DIR}/docs/automation.md
+              ${PROJECT_SOURCE_DIR}/docs/file-formats.md DESTINATION share/doc/vorsk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION share/doc/vorsk)

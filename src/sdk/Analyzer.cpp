@@ -15,7 +15,9 @@
 #include <vorsk/TrafficSimulator.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -75,10 +77,17 @@ void DecodeCapture(Analyzer& analyzer, const CaptureBinding& capture, std::uint6
 } // namespace
 
 struct Analyzer::State {
-    std::shared_ptr<const RunStatus> Status() const
+    std::shared_ptr<RunStatus> Status() const
     {
         const std::lock_guard lock(mRunMutex);
         return mStatus;
+    }
+
+    void SetRun(std::shared_ptr<AnalyzerResults> results, std::shared_ptr<RunStatus> status)
+    {
+        const std::lock_guard lock(mRunMutex);
+        mResults = std::move(results);
+        mStatus = std::move(status);
     }
 
     std::unique_ptr<AnalyzerSettings> mSettings;
@@ -89,9 +98,14 @@ struct Analyzer::State {
     std::uint32_t mSimulatedRateHz = 0;
     bool mSimulationFailed = false;
 
-    mutable std::mutex mRunMutex; // Guards the two pointers, not what they point to.
-    std::shared_ptr<const RunStatus> mStatus = std::make_shared<RunStatus>();
+    mutable std::mutex mRunMutex; // Guards the two pointers, not what they point to, and the lasting failure.
+    std::shared_ptr<RunStatus> mStatus = std::make_shared<RunStatus>();
     std::shared_ptr<AnalyzerResults> mResults;
+    std::string mLastingFailure;
+
+    // Of the controlling thread.
+    std::optional<std::chrono::steady_clock::time_point> mStopDeadline;
+    bool mIsLeftBehind = false;
 
     std::jthread mWorker; // Last, so that it is joined first.
 };
@@ -124,17 +138,22 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
     StopWorkerThread();
 
     const auto status = std::make_shared<RunStatus>(DescribePlugin(*this));
+    // Such a run ends at once, with the reason, as though it had failed.
+    if (std::string lasting = GetLastingFailure(); !lasting.empty()) {
+        const auto results = ShareWithExportGuard(std::make_unique<NoResults>());
+        results->Attach(status);
+        mState->SetRun(results, status);
+        status->End(false, std::move(lasting));
+        return;
+    }
+
     const auto who = [&] { return status->GetPlugin(); };
     std::unique_ptr<AnalyzerResults> made;
     std::string failure = GuardPluginCall(who, [&] { made = MakeResults(); });
     const bool canDecode = made != nullptr;
     const auto results = ShareWithExportGuard(canDecode ? std::move(made) : std::make_unique<NoResults>());
     results->Attach(status);
-    {
-        const std::lock_guard lock(mState->mRunMutex);
-        mState->mResults = results;
-        mState->mStatus = status;
-    }
+    mState->SetRun(results, status);
 
     if (!canDecode) {
         status->End(false, std::move(failure));
@@ -142,9 +161,11 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
     }
     const std::string name = NameOf(*this);
     try {
-        mState->mWorker = StartThread(name, [this, firstSample, results, status](std::stop_token stop) {
-            DecodeCapture(*this, mState->mCapture, firstSample, *results, *status, std::move(stop));
-        });
+        // The binding by value, since a worker that is left behind may still be starting when Init binds another.
+        mState->mWorker =
+            StartThread(name, [this, capture = mState->mCapture, firstSample, results, status](std::stop_token stop) {
+                DecodeCapture(*this, capture, firstSample, *results, *status, std::move(stop));
+            });
     } catch (const ThreadStartError& error) {
         status->End(false, error.what());
     }
@@ -152,12 +173,61 @@ void Analyzer::StartProcessing(std::uint64_t firstSample)
 
 void Analyzer::SetThreadMustExit()
 {
+    if (!mState->mWorker.joinable())
+        return;
     mState->mWorker.request_stop();
+    if (!mState->mStopDeadline)
+        mState->mStopDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopPatienceMilliseconds);
 }
 
+// A worker that keeps running is given up on rather than waited for, because the capture, the tab or the program that
+// wants it gone would wait as long. The thread keeps its own references to the run's results and status; the
+// application keeps the analyzer and the capture (IsLeftBehind).
 void Analyzer::StopWorkerThread()
 {
-    mState->mWorker = {};
+    std::jthread& worker = mState->mWorker;
+    if (!worker.joinable())
+        return;
+    SetThreadMustExit();
+    const std::shared_ptr<RunStatus> status = mState->Status();
+    status->WaitForEndUntil(*std::exchange(mState->mStopDeadline, std::nullopt));
+    if (status->HasEnded()) {
+        worker.join();
+        return;
+    }
+
+    worker.detach();
+    mState->mIsLeftBehind = true;
+    // As the run was started, without a further call of the plug-in's code while its decode runs on.
+    const std::string& who = status->GetPlugin();
+    VORSK_LOG("Analyzer failure in %s: it did not stop when asked, and is left running until the program ends",
+              who.c_str());
+    std::string notice = who + " did not stop when asked. It is left running until Vorsk ends.";
+    status->End(false, notice);
+    FailForGood(std::move(notice));
+}
+
+bool Analyzer::IsLeftBehind() const
+{
+    return mState->mIsLeftBehind;
+}
+
+void Analyzer::FailForGood(std::string reason)
+{
+    const std::lock_guard lock(mState->mRunMutex);
+    if (mState->mLastingFailure.empty())
+        mState->mLastingFailure = std::move(reason);
+}
+
+bool Analyzer::HasFailedForGood() const
+{
+    return !GetLastingFailure().empty();
+}
+
+std::string Analyzer::GetLastingFailure() const
+{
+    const std::lock_guard lock(mState->mRunMutex);
+    return mState->mLastingFailure;
 }
 
 double Analyzer::GetAnalyzerProgress() const
@@ -167,7 +237,8 @@ double Analyzer::GetAnalyzerProgress() const
 
 std::string Analyzer::GetFailure() const
 {
-    return mState->Status()->GetFailure();
+    std::string lasting = GetLastingFailure();
+    return lasting.empty() ? mState->Status()->GetFailure() : lasting;
 }
 
 std::shared_ptr<AnalyzerResults> Analyzer::ShareResults() const

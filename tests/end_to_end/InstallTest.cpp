@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -73,8 +74,10 @@ std::vector<std::uint64_t> LastColumn(const std::string& csv)
 
 TEST_F(InstallTest, TheProgramRunsFromItsPrefixAndLoadsAnAnalyzerBuiltWithThePkgConfigFile)
 {
-    for (const char* file : {"share/applications/vorsk.desktop", "share/icons/hicolor/128x128/apps/vorsk.png",
-                             "lib/udev/rules.d/60-vorsk.rules", "lib/vorsk/Guide/index.html"})
+    for (const char* file :
+         {"share/applications/vorsk.desktop", "share/icons/hicolor/128x128/apps/vorsk.png",
+          "lib/udev/rules.d/60-vorsk.rules", "lib/vorsk/Guide/index.html", "share/doc/vorsk/analyzers.md",
+          "share/doc/vorsk/automation.md", "share/doc/vorsk/file-formats.md"})
         EXPECT_TRUE(QDir(mPrefix).exists(file)) << file;
 
     QProcess pkgConfig;
@@ -84,9 +87,21 @@ TEST_F(InstallTest, TheProgramRunsFromItsPrefixAndLoadsAnAnalyzerBuiltWithThePkg
     pkgConfig.start("pkg-config", {"--cflags", "--libs", "vorsk-sdk"});
     ASSERT_TRUE(pkgConfig.waitForFinished(-1));
     ASSERT_EQ(pkgConfig.exitCode(), 0) << pkgConfig.readAllStandardError().toStdString();
+    const QStringList flags = QString(pkgConfig.readAllStandardOutput()).simplified().split(' ');
+
+    // An author's own warnings stay clean of the installed headers.
+    std::ofstream everyHeader(mScratch.filePath("EveryHeader.cpp").toStdString());
+    for (const QString& header : QDir(mPrefix + "/include/vorsk").entryList({"*.h"}, QDir::Files))
+        everyHeader << "#include <vorsk/" << header.toStdString() << ">\n";
+    everyHeader.close();
+    const QStringList strict = QStringList{"-fsyntax-only",      "-Wall",   "-Wextra",
+                                           "-Wnon-virtual-dtor", "-Werror", mScratch.filePath("EveryHeader.cpp")} +
+                               flags;
+    EXPECT_EQ(QProcess::execute(COMPILER_PROGRAM, strict), 0) << strict.join(' ').toStdString();
+
     const QStringList arguments = QStringList{"-shared", "-fPIC", TEST_PLUGIN_FOLDER "/EdgeCounter.cpp", "-o",
                                               mScratch.filePath("plugins/Outside.dll")} +
-                                  QString(pkgConfig.readAllStandardOutput()).simplified().split(' ');
+                                  flags;
     ASSERT_EQ(QProcess::execute(COMPILER_PROGRAM, arguments), 0) << arguments.join(' ').toStdString();
 
     Settings::GetInstance().SetSavedAnalyzers(
@@ -113,6 +128,9 @@ TEST_F(InstallTest, TheInstalledExampleBuildsWithTheCMakePackageAloneAndMeasures
                                           "-DCMAKE_PREFIX_PATH=" + mPrefix, "-DCMAKE_CXX_COMPILER=" COMPILER_PROGRAM}),
         0);
     ASSERT_EQ(QProcess::execute(CMAKE_PROGRAM, {"--build", build}), 0);
+    EXPECT_THAT(ReadWholeFile((build + "/CMakeCache.txt").toStdString()),
+                testing::HasSubstr("CMAKE_BUILD_TYPE:STRING=Release"))
+        << "optimised when no build type is given";
     ASSERT_TRUE(QFile::copy(build + "/PulseWidth.dll", mScratch.filePath("plugins/PulseWidth.dll")));
 
     Settings::GetInstance().SetSavedAnalyzers(

@@ -57,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(EachCall, PluginFaultsTest,
                          testing::Values("CreateAnalyzer", "CreateAnalyzerNull", "DestroyAnalyzer", "MinimumSampleRate",
                                          "WantsRerun", "MakeSimulator", "Simulate", "Name", "ApplyInterfaces",
                                          "LoadText", "SaveText", "Objection", "RowObjection", "RowApply", "RowSave",
-                                         "RowLoad", "RowParse"));
+                                         "RowLoad", "RowParse", "GetType"));
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -179,6 +180,80 @@ TEST(Analyzer, StopsInEveryWait)
         FinishRun(analyzer);
         EXPECT_EQ(analyzer.GetFailure(), "");
     }
+}
+
+// Each call asks again without moving, which needs no more samples. The decoder swallows the first unwinding, as it
+// must not, and the next call unwinds it again.
+TEST(Analyzer, EveryCursorCallUnwindsAStoppedRun)
+{
+    const TestStore store = MakeFinishedStore({PeriodicSignal(5, 10, 1000), PeriodicSignal(7, 10, 1000)}, 20'000);
+    using Ask = std::function<void(ChannelCursor&, ChannelCursor&)>;
+    const Ask asks[] = {
+        [](ChannelCursor& first, ChannelCursor&) { first.HasNextEdge(); },
+        [](ChannelCursor& first, ChannelCursor&) { first.PeekEdge(); },
+        [](ChannelCursor& first, ChannelCursor&) { first.ChangesBy(first.Sample()); },
+        [](ChannelCursor& first, ChannelCursor&) { first.StepTo(0); },
+        [](ChannelCursor& first, ChannelCursor& second) { PeekEitherEdge(first, second); },
+    };
+    for (std::size_t call = 0; call < std::size(asks); ++call) {
+        SCOPED_TRACE(call);
+        std::atomic<bool> isAsking = false;
+        ScriptedAnalyzer analyzer([&](DecodeRun& run, AnalyzerResults&) {
+            ChannelCursor& first = run.OpenChannel(kFirst);
+            ChannelCursor& second = run.OpenChannel(kSecond);
+            try {
+                for (;;) {
+                    asks[call](first, second);
+                    isAsking = true;
+                }
+            } catch (...) {
+            }
+            for (;;)
+                asks[call](first, second);
+        });
+        StartRun(analyzer, store);
+        ASSERT_TRUE(Eventually([&] { return isAsking.load(); }));
+
+        analyzer.StopWorkerThread();
+        EXPECT_FALSE(analyzer.IsLeftBehind());
+        EXPECT_EQ(analyzer.GetFailure(), "");
+        EXPECT_EQ(analyzer.GetAnalyzerProgress(), 1.0);
+    }
+}
+
+// A decode that does not stop may go on using the analyzer, its results and the store for as long as the process
+// runs, so the test keeps them as the program does.
+TEST(Analyzer, ARunThatDoesNotStopWhenAskedIsLeftBehindAndItsAnalyzerFailsForGood)
+{
+    static std::atomic<int> sRuns = 0;
+    static const auto* const store = new TestStore(MakeFinishedStore({Signal(), Signal()}, 100));
+    static auto* const analyzer = new ScriptedAnalyzer([](DecodeRun&, AnalyzerResults& results) {
+        ++sRuns;
+        results.AddFrame({});
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    StartRun(*analyzer, *store);
+    ASSERT_TRUE(Eventually([] { return sRuns == 1; }));
+
+    analyzer->SetThreadMustExit();
+    analyzer->StopWorkerThread();
+    EXPECT_TRUE(analyzer->IsLeftBehind());
+    EXPECT_TRUE(analyzer->HasFailedForGood());
+    EXPECT_THAT(analyzer->GetFailure(),
+                testing::AllOf(testing::StartsWith("\"Scripted\" ("), testing::HasSubstr("did not stop when asked")));
+    EXPECT_EQ(analyzer->GetAnalyzerProgress(), 1.0);
+    const std::shared_ptr<AnalyzerResults> results = analyzer->ShareResults();
+    EXPECT_EQ(results->GetNumFrames(), 1u);
+    EXPECT_THROW(ExportedText(*results), std::runtime_error);
+
+    // No second run may start on an analyzer whose code is still running.
+    const std::string failure = analyzer->GetFailure();
+    StartRun(*analyzer, *store);
+    EXPECT_EQ(analyzer->GetAnalyzerProgress(), 1.0);
+    EXPECT_EQ(analyzer->GetFailure(), failure);
+    analyzer->StopWorkerThread();
+    EXPECT_EQ(sRuns, 1);
 }
 
 TEST(Analyzer, AFailingDecoderEndsOnlyItsRun)

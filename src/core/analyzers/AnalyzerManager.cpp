@@ -1,6 +1,7 @@
 #include "core/analyzers/AnalyzerManager.h"
 
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/LeftBehind.h"
 #include "core/analyzers/PluginPreload.h"
 #include "foundation/Environment.h"
 #include "foundation/VorskDebug.h"
@@ -29,6 +30,12 @@ struct Destroy {
     void operator()(Analyzer* analyzer) const
     {
         analyzer->StopWorkerThread();
+        if (analyzer->IsLeftBehind()) {
+            VORSK_LOG("Analyzer %s is kept until the program ends, since its decode may still use it",
+                      mPluginName.c_str());
+            KeepUntilTheProcessEnds(std::shared_ptr<const void>(analyzer, [](const void*) {}));
+            return;
+        }
         // Should the plug-in fail, its analyzer is left to it.
         GuardPluginCall([this] { return DescribePlugin(mPluginName, mFile); }, [&] { mDestroyAnalyzer(analyzer); });
         VORSK_LOG("Analyzer Destroyed: %s", mPluginName.c_str());

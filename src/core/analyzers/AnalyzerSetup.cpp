@@ -32,15 +32,17 @@ bool CanDecode(const Analyzer& analyzer, const std::vector<Channel>& channels)
 void RefreshAnalyzerChannels(Analyzer& analyzer, const std::vector<std::uint32_t>& channelIndexes,
                              std::uint64_t deviceId)
 {
+    const std::optional<std::vector<AnalyzerInterfaceTypeId>> kinds = RowKindsOf(analyzer);
+    if (!kinds)
+        return;
     AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
-    for (std::uint32_t position = 0; position < settings.GetSettingsInterfacesCount(); ++position) {
-        AnalyzerSettingInterface* entry = settings.GetSettingsInterface(position);
-        if (entry->GetType() != AnalyzerInterfaceTypeId::Channel)
+    for (std::uint32_t position = 0; position < kinds->size(); ++position) {
+        auto* entry = dynamic_cast<AnalyzerSettingInterfaceChannel*>(settings.GetSettingsInterface(position));
+        if ((*kinds)[position] != AnalyzerInterfaceTypeId::Channel || !entry)
             continue;
-        auto& channelEntry = static_cast<AnalyzerSettingInterfaceChannel&>(*entry);
-        const Channel channel = channelEntry.GetChannel();
+        const Channel channel = entry->GetChannel();
         if (channel != Channel() && std::ranges::count(channelIndexes, channel.mChannelIndex) != 0)
-            channelEntry.SetChannel(Channel(deviceId, channel.mChannelIndex));
+            entry->SetChannel(Channel(deviceId, channel.mChannelIndex));
     }
     if (std::string error; !ApplySettings(analyzer, error))
         VORSK_LOG("%s", error.c_str());

@@ -135,9 +135,11 @@ std::vector<std::string> ApiServer::GetAvailableAnalyzers()
     return AnalyzerManager::Instance().GetAnalyzerNames();
 }
 
+// A form whose rows cannot tell their kinds is shown empty, and its analyzer has failed.
 std::int32_t ApiServer::GetNumAnalyzerSettingInterfaces(std::uint32_t index)
 {
-    return static_cast<std::int32_t>(ActiveAnalyzer(index).GetAnalyzerSettings()->GetSettingsInterfacesCount());
+    const auto kinds = RowKindsOf(ActiveAnalyzer(index));
+    return kinds ? static_cast<std::int32_t>(kinds->size()) : 0;
 }
 
 AnalyzerSettingInterface* ApiServer::GetAnalyzerSettingInterface(std::uint32_t index, std::int32_t position)
@@ -177,7 +179,8 @@ std::string ApiServer::GetAnalyzerFailure(std::uint32_t index)
 {
     if (std::string failure = AnalyzerManager::CreationFailureOf(ActiveAnalyzer(index)); !failure.empty())
         return failure;
-    return ShareAnalyzerResults(index) ? ActiveAnalyzer(index).GetFailure() : std::string();
+    const Analyzer& analyzer = ActiveAnalyzer(index);
+    return analyzer.HasFailedForGood() || ShareAnalyzerResults(index) ? analyzer.GetFailure() : std::string();
 }
 
 bool ApiServer::IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels)

@@ -5,6 +5,8 @@
 #include <vorsk/Analyzer.h>
 #include <vorsk/AnalyzerSettings.h>
 
+#include <utility>
+
 namespace {
 
 template <class Call>
@@ -56,4 +58,21 @@ std::string SaveSettingsText(Analyzer& analyzer)
 void LoadSettingsText(Analyzer& analyzer, const std::string& text)
 {
     Guard(analyzer, [&] { analyzer.GetAnalyzerSettings()->LoadText(text.c_str()); });
+}
+
+std::optional<std::vector<AnalyzerInterfaceTypeId>> RowKindsOf(Analyzer& analyzer)
+{
+    const AnalyzerSettings& settings = *analyzer.GetAnalyzerSettings();
+    std::vector<AnalyzerInterfaceTypeId> kinds;
+    bool isComplete = false;
+    std::string failure = Guard(analyzer, [&] {
+        for (std::uint32_t position = 0; position < settings.GetSettingsInterfacesCount(); ++position)
+            kinds.push_back(settings.GetSettingsInterface(position)->GetType());
+        isComplete = true;
+    });
+    if (isComplete)
+        return kinds;
+    analyzer.FailForGood(DescribePlugin(analyzer) + " cannot tell the kind of a row of its settings: " +
+                         (failure.empty() ? "it was stopped." : std::move(failure)));
+    return std::nullopt;
 }

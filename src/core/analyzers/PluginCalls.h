@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vorsk/AnalyzerSettingInterface.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class Analyzer;
 
@@ -18,3 +22,7 @@ bool ApplySettings(Analyzer& analyzer, std::string& error);
 std::string SaveSettingsText(Analyzer& analyzer);
 // The rows loaded before the failure keep their new values.
 void LoadSettingsText(Analyzer& analyzer, const std::string& text);
+// The kind of each row of the analyzer's form, in order. Nothing when a row cannot tell: the analyzer then fails for
+// good, naming its file and the reason. A row is read only through the SDK's class of its kind, found by dynamic_cast,
+// since a row of the plug-in's own may give any kind.
+std::optional<std::vector<AnalyzerInterfaceTypeId>> RowKindsOf(Analyzer& analyzer);

@@ -6,6 +6,7 @@
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/analyzers/AnalyzerIndex.h"
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/LeftBehind.h"
 #include "core/analyzers/PluginCalls.h"
 #include "core/search/AnalyzerSearch.h"
 #include "foundation/VorskDebug.h"
@@ -88,7 +89,11 @@ void ServerSession::EndRun(std::uint32_t index)
         mAnalyzerSearch->RemoveAnalyzer(index);
     if (const std::shared_ptr<AnalyzerResults> results = GetAnalyzerResults(index))
         results->CancelExport();
-    AnalyzerAt(mAnalyzers, index).StopWorkerThread();
+    Analyzer& analyzer = AnalyzerAt(mAnalyzers, index);
+    analyzer.StopWorkerThread();
+    // The decode may read the samples and report to the managers as long as it runs.
+    if (analyzer.IsLeftBehind())
+        KeepUntilTheProcessEnds(shared_from_this());
     mAnalyzerRuns.erase(index);
 }
 
@@ -103,7 +108,7 @@ double ServerSession::PollAnalyzer(std::uint32_t index, bool& done)
 
     const double progress = std::min(analyzer.GetAnalyzerProgress(), 1.0);
     done = run->second.HasSettled(progress, AnalyzerRunWatch::Clock::now());
-    if (!done || !WantsRerun(analyzer))
+    if (!done || analyzer.HasFailedForGood() || !WantsRerun(analyzer))
         return progress;
 
     done = false;
@@ -125,6 +130,9 @@ void ServerSession::RemoveAnalyzer(std::uint32_t index)
 
 void ServerSession::RemoveAllAnalyzers()
 {
+    // All are asked before any is awaited, so that they wind down, or are given up on, together.
+    for (const auto& [index, analyzer] : mAnalyzers)
+        analyzer->SetThreadMustExit();
     while (!mAnalyzers.empty())
         RemoveAnalyzer(mAnalyzers.begin()->first);
 }

@@ -26,7 +26,10 @@ std::vector<Channel> DigitalChannelsOf(const DeviceCollection& samples)
 CaptureFeed::CaptureFeed(const CaptureBinding& capture, std::uint64_t algorithmId, RunStatus& status,
                          std::stop_token stop)
     : mCapture(capture), mAlgorithmId(algorithmId), mStatus(status), mStop(std::move(stop)),
-      mWakeOnStop(mStop, [condition = capture.mConditions->mMoreProcessedDataReadyCondition] { condition->Notify(); })
+      mWakeOnStop(mStop, [this, condition = capture.mConditions->mMoreProcessedDataReadyCondition] {
+          mStopRequested = true;
+          condition->Notify();
+      })
 {
 }
 

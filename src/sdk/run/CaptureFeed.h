@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     void ReportAllRead();
 
     void ThrowIfStopped() const;
+    // Set once the run is asked to stop; the cursors watch it.
+    const std::atomic<bool>& StopRequested() const { return mStopRequested; }
 
 private:
     bool HasCaptureEnded() const;
@@ -53,6 +56,7 @@ private:
     const std::uint64_t mAlgorithmId;
     RunStatus& mStatus;
     const std::stop_token mStop;
+    std::atomic<bool> mStopRequested = false; // Before the callback, which may run at once.
     const std::stop_callback<std::function<void()>> mWakeOnStop;
     std::shared_ptr<const BitCollection> mAnyChannel;
     std::uint64_t mFirstSample = 0;

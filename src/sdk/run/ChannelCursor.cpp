@@ -4,6 +4,7 @@
 
 bool ChannelCursor::HasNextEdge()
 {
+    UnwindIfStopped();
     while (mEdges.empty()) {
         if (!ReadAhead())
             return false;
@@ -16,4 +17,9 @@ void ChannelCursor::ReadAheadOrUnwind()
     ReportProgress();
     if (!ReadAhead())
         throw ThreadMustExitException();
+}
+
+void ChannelCursor::Unwind()
+{
+    throw ThreadMustExitException();
 }

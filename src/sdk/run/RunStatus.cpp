@@ -20,6 +20,8 @@ void RunStatus::RaiseProgress(double share)
 void RunStatus::End(bool wasStopped, std::string failure)
 {
     const std::lock_guard lock(mMutex);
+    if (HasEnded())
+        return;
     mFailure = std::move(failure);
     mWasStopped = wasStopped;
     mProgress = 1.0;
@@ -30,6 +32,12 @@ void RunStatus::WaitForEnd(std::chrono::milliseconds limit, std::stop_token stop
 {
     std::unique_lock lock(mMutex);
     mEnded.wait_for(lock, stop, limit, [this] { return HasEnded(); });
+}
+
+void RunStatus::WaitForEndUntil(std::chrono::steady_clock::time_point deadline) const
+{
+    std::unique_lock lock(mMutex);
+    mEnded.wait_until(lock, deadline, [this] { return HasEnded(); });
 }
 
 std::string RunStatus::GetFailure() const

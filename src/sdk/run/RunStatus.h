@@ -26,9 +26,11 @@ public:
     void RaiseProgress(double share);
     double GetProgress() const { return mProgress; }
 
+    // The first call counts: a run that was given up on may still end later, on its own.
     void End(bool wasStopped, std::string failure);
     bool HasEnded() const { return mProgress == 1.0; }
     void WaitForEnd(std::chrono::milliseconds limit, std::stop_token stop) const;
+    void WaitForEndUntil(std::chrono::steady_clock::time_point deadline) const;
     bool WasStopped() const { return mWasStopped; }
     std::string GetFailure() const;
 

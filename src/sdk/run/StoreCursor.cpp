@@ -5,7 +5,7 @@
 #include "sdk/run/CaptureFeed.h"
 
 StoreCursor::StoreCursor(std::shared_ptr<const BitCollection> channel, CaptureFeed& feed)
-    : mChannel(std::move(channel)), mFeed(feed)
+    : ChannelCursor(feed.StopRequested()), mChannel(std::move(channel)), mFeed(feed)
 {
     mSample = mFeed.FirstSample();
     if (!WaitForSample(mSample))

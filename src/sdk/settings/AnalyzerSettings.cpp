@@ -78,8 +78,9 @@ std::vector<const AnalyzerSettingInterfaceChannel*> AnalyzerSettings::ChannelRow
 {
     std::vector<const AnalyzerSettingInterfaceChannel*> rows;
     for (const auto& row : mInterfaces) {
-        if (row->GetType() == AnalyzerInterfaceTypeId::Channel)
-            rows.push_back(static_cast<const AnalyzerSettingInterfaceChannel*>(row.get()));
+        // By the class, which is final, rather than GetType: a plug-in's own row may give any kind, or throw.
+        if (const auto* channelRow = dynamic_cast<const AnalyzerSettingInterfaceChannel*>(row.get()))
+            rows.push_back(channelRow);
     }
     return rows;
 }

@@ -2,12 +2,18 @@
 // is registered as "Probe <fault>". Its form has a required channel "input" and two rows of its own, "probe" and
 // "number", whose operations may be the failing ones; "number" is parsed only when the saved settings hold it. It
 // decodes nothing, exports nothing, and simulates no traffic unless asked to fail doing so.
+//
+// Two faults never return from Decode: "DecodeAsksCursor" asks the input's cursor whether there is a next edge, again
+// and again without moving, and "DecodeSpins" spins without calling the SDK at all.
 
 #include <vorsk/AnalyzerPluginEntry.h>
 #include <vorsk/AnalyzerResults.h>
 #include <vorsk/AnalyzerSettings.h>
+#include <vorsk/ChannelCursor.h>
+#include <vorsk/DecodeRun.h>
 #include <vorsk/TrafficSimulator.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,7 +30,12 @@ void FailIn(std::string_view call)
 class ProbeRow final : public AnalyzerSettingInterface {
 public:
     explicit ProbeRow(SettingCaption caption) : AnalyzerSettingInterface(std::move(caption)) {}
-    AnalyzerInterfaceTypeId GetType() const override { return AnalyzerInterfaceTypeId::Bool; }
+    // Not the SDK's Bool row, which the program must not take it for.
+    AnalyzerInterfaceTypeId GetType() const override
+    {
+        FailIn("GetType");
+        return AnalyzerInterfaceTypeId::Bool;
+    }
 
 private:
     std::string Objection() const override
@@ -118,7 +129,19 @@ public:
         FailIn("WantsRerun");
         return false;
     }
-    void Decode(DecodeRun&) override {}
+    void Decode(DecodeRun& run) override
+    {
+        if (kFault == "DecodeAsksCursor") {
+            ChannelCursor& input = run.OpenChannel(SettingsAs<ProbeSettings>().mInput.Applied());
+            for (;;)
+                static_cast<void>(input.HasNextEdge());
+        }
+        if (kFault == "DecodeSpins") {
+            static std::atomic<std::uint64_t> spins;
+            for (;;)
+                spins.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
     std::uint32_t Simulate(std::uint64_t newestSample, std::uint32_t sampleRateHz,
                            std::vector<SimulationChannelDescriptor*>& descriptors) override
     {

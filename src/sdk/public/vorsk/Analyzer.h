@@ -55,8 +55,20 @@ public:
     // Asks the worker to end, without waiting for it.
     void SetThreadMustExit();
 
-    // Asks the worker to end and waits for it. The results stay. Harmless when nothing runs.
+    // Asks the worker to end and waits for it, up to kStopPatienceMilliseconds after the first request. The results
+    // stay. Harmless when nothing runs. A worker that has not ended by then is left to run on its own (IsLeftBehind),
+    // and the analyzer fails for good.
     void StopWorkerThread();
+    static constexpr int kStopPatienceMilliseconds = 3000;
+
+    // A worker that did not stop when asked may still be running this analyzer's code, with its results and the
+    // capture that Init named: none of them may be destroyed before the process ends.
+    bool IsLeftBehind() const;
+
+    // Fails the analyzer for good, as when a call of its plug-in that it cannot do without has failed: no run starts
+    // again, and GetFailure gives the first reason.
+    void FailForGood(std::string reason);
+    bool HasFailedForGood() const;
 
     // The share of the capture decoded: 0 before the first run, exactly 1 once a run has ended for whatever reason.
     double GetAnalyzerProgress() const;
@@ -67,7 +79,7 @@ public:
     // The same results (null when none), for a thread that may still hold them when the analyzer is restarted.
     std::shared_ptr<AnalyzerResults> ShareResults() const;
 
-    // Why the last run ended early; empty when it did not fail.
+    // Why the analyzer failed for good, or else why the last run ended early; empty when neither failed.
     std::string GetFailure() const;
 
     AnalyzerSettings* GetAnalyzerSettings() const;
@@ -98,6 +110,8 @@ protected:
     }
 
 private:
+    std::string GetLastingFailure() const;
+
     struct State;
     std::unique_ptr<State> mState;
 };

@@ -26,8 +26,9 @@ public:
 
     // ---- For the decoder
 
-    // Frames come in time order: neither end may lie before the same end of the previous frame. Markers of one
-    // channel come in time order too. A breach throws std::invalid_argument, which ends the run.
+    // A frame ends at or after its start. Frames come in time order: neither end may lie before the same end of the
+    // previous frame. Markers of one channel come in time order too. A breach throws std::invalid_argument, which ends
+    // the run.
     void AddFrame(const Frame& frame);
     void AddMarker(const Channel& channel, std::uint64_t sample, MarkerType type);
 

@@ -21,7 +21,8 @@ constexpr int kSpacing = 5;
 std::vector<AnalyzerSettingInterface*> GetSettings(ApiInterface& api, std::uint32_t analyzerIndex)
 {
     std::vector<AnalyzerSettingInterface*> settings;
-    for (std::int32_t position = 0; position < api.GetNumAnalyzerSettingInterfaces(analyzerIndex); ++position)
+    const std::int32_t count = api.GetNumAnalyzerSettingInterfaces(analyzerIndex);
+    for (std::int32_t position = 0; position < count; ++position)
         settings.push_back(api.GetAnalyzerSettingInterface(analyzerIndex, position));
     return settings;
 }
@@ -30,8 +31,8 @@ std::vector<AnalyzerSettingInterface*> GetSettings(ApiInterface& api, std::uint3
 bool DecideChannelAutoAssign(const std::vector<AnalyzerSettingInterface*>& settings)
 {
     return std::ranges::none_of(settings, [](const AnalyzerSettingInterface* setting) {
-        return setting->GetType() == AnalyzerInterfaceTypeId::Channel &&
-               static_cast<const AnalyzerSettingInterfaceChannel*>(setting)->GetChannel() != Channel();
+        const auto* row = dynamic_cast<const AnalyzerSettingInterfaceChannel*>(setting);
+        return row && row->GetChannel() != Channel();
     });
 }
 
@@ -95,26 +96,21 @@ void AnalyzerSettingsDialog::FillForm(QFormLayout& form, const std::vector<Chann
     const bool proposeChannels = DecideChannelAutoAssign(settings);
     std::size_t proposalCount = 0;
 
+    // Each row by its class, which the SDK defines and keeps final, and not by its GetType: that is the plug-in's
+    // code, which the count above has already asked under guard, and a row of the plug-in's own may give any kind. A
+    // row of none of these classes has no field.
     for (AnalyzerSettingInterface* setting : settings) {
-        switch (setting->GetType()) {
-        case AnalyzerInterfaceTypeId::Channel: {
-            auto& row = static_cast<AnalyzerSettingInterfaceChannel&>(*setting);
-            const Channel selected = proposeChannels ? usage.Propose(channels, proposalCount++) : row.GetChannel();
-            mFields.push_back(AddChannelToForm(form, row, choices, selected));
-            break;
-        }
-        case AnalyzerInterfaceTypeId::NumberList:
-            mFields.push_back(AddNumberListToForm(form, static_cast<AnalyzerSettingInterfaceNumberList&>(*setting)));
-            break;
-        case AnalyzerInterfaceTypeId::Integer:
-            mFields.push_back(AddIntegerToForm(form, static_cast<AnalyzerSettingInterfaceInteger&>(*setting)));
-            break;
-        case AnalyzerInterfaceTypeId::Text:
-            mFields.push_back(AddTextToForm(form, static_cast<AnalyzerSettingInterfaceText&>(*setting)));
-            break;
-        case AnalyzerInterfaceTypeId::Bool:
-            mFields.push_back(AddBoolToForm(form, static_cast<AnalyzerSettingInterfaceBool&>(*setting)));
-            break;
+        if (auto* row = dynamic_cast<AnalyzerSettingInterfaceChannel*>(setting)) {
+            const Channel selected = proposeChannels ? usage.Propose(channels, proposalCount++) : row->GetChannel();
+            mFields.push_back(AddChannelToForm(form, *row, choices, selected));
+        } else if (auto* list = dynamic_cast<AnalyzerSettingInterfaceNumberList*>(setting)) {
+            mFields.push_back(AddNumberListToForm(form, *list));
+        } else if (auto* integer = dynamic_cast<AnalyzerSettingInterfaceInteger*>(setting)) {
+            mFields.push_back(AddIntegerToForm(form, *integer));
+        } else if (auto* text = dynamic_cast<AnalyzerSettingInterfaceText*>(setting)) {
+            mFields.push_back(AddTextToForm(form, *text));
+        } else if (auto* flag = dynamic_cast<AnalyzerSettingInterfaceBool*>(setting)) {
+            mFields.push_back(AddBoolToForm(form, *flag));
         }
     }
 }

@@ -1,0 +1,117 @@
+#include "core/session/ServerSession.h"
+#include "foundation/debug/RecentLines.h"
+#include "foundation/settings/Settings.h"
+#include "support/analyzers/Plugins.h"
+#include "support/core/CoreFixture.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <vorsk/AnalyzerSettingInterface.h>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+// A capture of 0x55 bytes on channel 0, the input of the probes.
+HandMadeCapture SomeEdges()
+{
+    return {.mSampleRateHz = 1'000'000, .mSampleCount = 100'000, .mSignals = {PeriodicSignal(10, 7, 10'000), {}}};
+}
+
+std::string RecentLog()
+{
+    std::string log;
+    RecentLines::Instance().Take([&](std::string_view line) { log.append(line).append("\n"); });
+    return log;
+}
+
+// The probe plug-ins of the faults are in the developer's folder, which the manager scans at its first use.
+class PluginFaultOperationsTest : public testing::Test {
+protected:
+    PluginFaultOperationsTest()
+    {
+        fs::create_directory(mFolder);
+        for (const char* fault : {"GetType", "DecodeAsksCursor", "DecodeSpins"})
+            fs::create_symlink(ProbePlugin(fault), File(fault));
+        Settings::GetInstance().SetDeveloperAnalyzerFolder(mFolder.string());
+    }
+
+    fs::path File(const std::string& fault) const { return mFolder / ("Probe" + fault + ".dll"); }
+
+    // Starts the probe on channel 0 of the active session.
+    std::uint32_t StartProbe(const std::string& fault)
+    {
+        const std::uint32_t index = mCore.mApi.AddAnalyzer("Probe " + fault);
+        for (std::int32_t row = 0; row < mCore.mApi.GetNumAnalyzerSettingInterfaces(index); ++row) {
+            if (auto* input =
+                    dynamic_cast<AnalyzerSettingInterfaceChannel*>(mCore.mApi.GetAnalyzerSettingInterface(index, row)))
+                input->SetChannel(mCore.Ch(0));
+        }
+        std::string error;
+        EXPECT_TRUE(mCore.mApi.ApplyAnalyzerSettings(index, error)) << error;
+        return index;
+    }
+
+    const fs::path mFolder = ScratchFolder() / "developer";
+    CoreFixture mCore;
+};
+
+TEST_F(PluginFaultOperationsTest, ARowThatCannotTellItsKindFailsItsAnalyzerForGood)
+{
+    ApiServer& api = mCore.mApi;
+    // As the saved settings bring it back at the start.
+    api.LoadAnalyzers({"Probe GetType"}, {"input=0@1;"}, {true}, {DisplayBase::Hexadecimal});
+    const std::uint32_t pending = 1;
+    api.UpdateAnalyzerChannels({0, 1}, 1);
+    const auto namesTheFault =
+        AllOf(HasSubstr("\"Probe GetType\" (" + File("GetType").string() + ")"), HasSubstr("probe fault in GetType"));
+    EXPECT_THAT(api.GetAnalyzerFailure(pending), namesTheFault);
+    EXPECT_EQ(api.GetNumAnalyzerSettingInterfaces(pending), 0) << "its form is shown empty";
+    EXPECT_THAT(RecentLog(), HasSubstr("Analyzer failure in \"Probe GetType\" (" + File("GetType").string() +
+                                       "): probe fault in GetType"));
+
+    // Its copy in a capture fails the same way, and its run ends at once with the reason.
+    mCore.AddCapture(SomeEdges());
+    const std::uint32_t copy = api.MigrateAnalyzer(0, api.GetActiveSessionId(), pending, {}, 0);
+    WaitForAnalyzerToEnd(api, copy);
+    EXPECT_THAT(api.GetAnalyzerFailure(copy), namesTheFault);
+    bool done = false;
+    EXPECT_EQ(api.GetAnalyzerProgress(copy, done), 1.0);
+}
+
+// The cursor unwinds the first at once. The second is given up on, and its session and analyzer are kept.
+TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNotStop)
+{
+    ApiServer& api = mCore.mApi;
+    for (const std::string fault : {"DecodeAsksCursor", "DecodeSpins"}) {
+        SCOPED_TRACE(fault);
+        const std::uint32_t session = mCore.AddCapture(SomeEdges());
+        const std::uint32_t index = StartProbe(fault);
+        const std::weak_ptr<ServerSession> closed = api.ActiveSession();
+        bool done = false;
+        EXPECT_LT(api.GetAnalyzerProgress(index, done), 1.0);
+        RecentLog();
+
+        api.SetActiveSession(0);
+        api.DeleteSession(session);
+        const std::string log = RecentLog();
+        const std::string notice =
+            "Analyzer failure in \"Probe " + fault + "\" (" + File(fault).string() + "): it did not stop when asked";
+        if (fault == "DecodeSpins") {
+            EXPECT_THAT(log, HasSubstr(notice));
+            EXPECT_THAT(log, HasSubstr("Analyzer Probe DecodeSpins is kept until the program ends"));
+            EXPECT_FALSE(closed.expired()) << "the samples that it reads";
+        } else {
+            EXPECT_THAT(log, Not(HasSubstr(notice)));
+            EXPECT_THAT(log, HasSubstr("Analyzer Destroyed: Probe " + fault));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "foundation/Environment.h"
+#include "foundation/settings/Settings.h"
+#include "support/analyzers/Plugins.h"
+#include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/VirtualDesktop.h"
+#include "support/platform/Eventually.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+// A plug-in whose form row cannot tell its kind, or whose decode never returns, kept in the saved settings: the
+// program starts, a second capture (which deletes the first, and with it its analyzers) is answered, so are queries,
+// and closing the window ends the process.
+class PluginHangsTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClosed)
+{
+    const std::string fault = GetParam();
+    const fs::path folder = ScratchFolder() / "developer";
+    fs::create_directory(folder);
+    const fs::path file = folder / ("Probe" + fault + ".dll");
+    fs::create_symlink(ProbePlugin(fault), file);
+    const std::string name = "Probe " + fault;
+
+    const std::uint16_t port = EnableAutomationServer();
+    Settings& settings = Settings::GetInstance();
+    settings.SetAllowInternetAccess(false);
+    settings.SetDeveloperAnalyzerFolder(folder.string());
+    settings.SetSavedAnalyzers(
+        {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""},
+         {.mPluginName = name, .mSettingsText = "input=0@1;", .mClientName = ""}});
+    settings.Save();
+
+    const VirtualDesktop desktop;
+    const fs::path log = ScratchFolder() / "log.txt";
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    program.setStandardOutputFile(QString::fromStdString(log.string()));
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
+
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+    EXPECT_EQ(script.Ask("GET_ANALYZERS"), "Async Serial, 1\n" + name + ", 2\nACK");
+    const fs::path frames = ScratchFolder() / "frames.csv";
+    ASSERT_EQ(script.Ask("EXPORT_ANALYZER,1," + frames.string()), "ACK");
+    EXPECT_GT(std::ranges::count(ReadWholeFile(frames), '\n'), 10);
+
+    desktop.RequestClose(window);
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QDir(Environment::Instance().GetErrorsPath()).entryList({"*.txt", "*.dmp"}).isEmpty());
+
+    // Read once the program has ended, when all of it has been written.
+    const std::string described = "Analyzer failure in \"" + name + "\" (" + file.string() + "): ";
+    const std::string givenUp = described + "it did not stop when asked";
+    if (fault == std::string("GetType"))
+        EXPECT_THAT(ReadWholeFile(log), HasSubstr(described + "probe fault in GetType"));
+    else if (fault == std::string("DecodeSpins"))
+        EXPECT_THAT(ReadWholeFile(log), HasSubstr(givenUp));
+    else
+        EXPECT_THAT(ReadWholeFile(log), Not(HasSubstr(givenUp))) << "the cursor unwinds it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachProbe, PluginHangsTest, testing::Values("GetType", "DecodeAsksCursor", "DecodeSpins"));
+
+} // namespace
