@@ -26,13 +26,15 @@ void ClientBudget::Leave(AutomationConnection& connection)
 {
     std::erase(mConnections, &connection);
     std::erase(mWaiting, &connection);
+    if (mTurnHolder == &connection)
+        mTurnHolder = nullptr;
     Changed();
 }
 
 bool ClientBudget::MayRead(const AutomationConnection& connection)
 {
     const qint64 held = connection.HeldBytes();
-    if (held == 0)
+    if (held == 0 || (mTurnHolder == &connection && !mIsTurnUsed))
         return true;
     int holders = 0;
     const qint64 total = CountHeld(holders);
@@ -45,9 +47,15 @@ void ClientBudget::Wait(AutomationConnection& connection)
         mWaiting.push_back(&connection);
 }
 
+void ClientBudget::TurnEnded(const AutomationConnection& connection)
+{
+    if (mTurnHolder == &connection)
+        mIsTurnUsed = true;
+}
+
 void ClientBudget::Changed()
 {
-    if (mIsReviewQueued || (mWaiting.empty() && mPeak < kHandBackAfterBytes))
+    if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -79,8 +87,29 @@ void ClientBudget::Review()
         connection->Resume();
         return true;
     });
+    if (mIsSpent)
+        PassTheTurn();
+    else
+        mTurnHolder = nullptr;
     if (mPeak >= kHandBackAfterBytes && total <= mPeak / 4) {
         Platform::ReleaseFreedMemory();
         mPeak = total;
     }
+}
+
+// Only to one with something to do, so that idle clients are not given turns over and over.
+void ClientBudget::PassTheTurn()
+{
+    if (mTurnHolder && (!mIsTurnUsed || mTurnHolder->AwaitsReplies()))
+        return;
+    mTurnHolder = nullptr;
+    const auto next = std::ranges::find_if(mWaiting, [](const AutomationConnection* connection) {
+        return !connection->IsOverLimits() && connection->HasWork();
+    });
+    if (next == mWaiting.end())
+        return;
+    mTurnHolder = *next;
+    mIsTurnUsed = false;
+    mWaiting.erase(next);
+    mTurnHolder->Resume();
 }
