@@ -156,6 +156,8 @@ bool AutomationConnection::ReadCommands(qint64& readThisTurn)
         if (bytes.isEmpty())
             break;
         readThisTurn += bytes.size();
+        mReadBytes += bytes.size();
+        mBudget.Read(bytes.size());
         mCommands = mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())});
     }
     return !mCommands.IsEmpty();

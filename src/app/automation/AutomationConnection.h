@@ -50,6 +50,8 @@ public:
     // All that the program holds for this client: the replies to its commands wherever they wait, the commands that
     // have not run, and what waits in its socket's buffers.
     qint64 HeldBytes() const;
+    // All that it has read of the client's commands.
+    qint64 ReadBytes() const { return mReadBytes; }
     // Runs the commands that wait, in a turn of their own.
     void Resume();
     quint16 Port() const { return mPort; }
@@ -88,6 +90,7 @@ private:
     CommandBatch mCommands;
     // The commands that running turns have taken, counted as they were taken.
     qint64 mTakenCommandBytes = 0;
+    qint64 mReadBytes = 0;
     int mRunningTurns = 0;
     bool mIsTurnQueued = false;
     // The server has ended the connection: what the client sent is dropped.

@@ -7,8 +7,10 @@
 
 namespace {
 
-// Memory is handed back once the clients hold a quarter of what they held at the most, if that was at least this much.
+// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what they sent since
+// the last time was at least this much; and once they hold nothing, if they sent at least the second since.
 constexpr qint64 kHandBackAfterBytes = 8 << 20;
+constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
 
 } // namespace
 
@@ -24,6 +26,8 @@ void ClientBudget::Join(AutomationConnection& connection)
 
 void ClientBudget::Leave(AutomationConnection& connection)
 {
+    // What it read may have stayed with it until now.
+    mReadSinceHandBack += connection.ReadBytes();
     std::erase(mConnections, &connection);
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
@@ -55,7 +59,8 @@ void ClientBudget::TurnEnded(const AutomationConnection& connection)
 
 void ClientBudget::Changed()
 {
-    if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes))
+    if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes &&
+                            mReadSinceHandBack < kHandBackWhenIdleAfterBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -91,25 +96,39 @@ void ClientBudget::Review()
         PassTheTurn();
     else
         mTurnHolder = nullptr;
-    if (mPeak >= kHandBackAfterBytes && total <= mPeak / 4) {
+    const bool wasLarge = std::max(mPeak, mReadSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
+    if (wasLarge || (mReadSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
         Platform::ReleaseFreedMemory();
         mPeak = total;
+        mReadSinceHandBack = 0;
     }
 }
 
-// Only to one with something to do, so that idle clients are not given turns over and over.
+std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, bool isTurnOver)
+{
+    if (!isTurnOver)
+        return std::nullopt;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!waiting[i].mIsOverLimits && waiting[i].mHasWork)
+            return i;
+    }
+    return std::nullopt;
+}
+
 void ClientBudget::PassTheTurn()
 {
-    if (mTurnHolder && (!mIsTurnUsed || mTurnHolder->AwaitsReplies()))
+    std::vector<Waiter> waiters;
+    waiters.reserve(mWaiting.size());
+    for (const AutomationConnection* connection : mWaiting)
+        waiters.push_back({.mIsOverLimits = connection->IsOverLimits(), .mHasWork = connection->HasWork()});
+    const bool isTurnOver = !mTurnHolder || (mIsTurnUsed && !mTurnHolder->AwaitsReplies());
+    const std::optional<std::size_t> next = NextTurn(waiters, isTurnOver);
+    if (isTurnOver)
+        mTurnHolder = nullptr;
+    if (!next)
         return;
-    mTurnHolder = nullptr;
-    const auto next = std::ranges::find_if(mWaiting, [](const AutomationConnection* connection) {
-        return !connection->IsOverLimits() && connection->HasWork();
-    });
-    if (next == mWaiting.end())
-        return;
-    mTurnHolder = *next;
+    mTurnHolder = mWaiting[*next];
     mIsTurnUsed = false;
-    mWaiting.erase(next);
+    mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(*next));
     mTurnHolder->Resume();
 }

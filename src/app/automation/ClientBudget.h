@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <vector>
 
 class AutomationConnection;
@@ -22,6 +25,16 @@ public:
     // unless it has the turn past the budget.
     static bool MayRead(qint64 held, qint64 total, int holders);
 
+    // What the turn past the budget looks at in each connection that waits.
+    struct Waiter {
+        bool mIsOverLimits;
+        bool mHasWork;
+    };
+    // Which of those that wait, in the order in which they came to, has the turn past the budget next: none while
+    // the one that has it has neither ended its turn nor been sent its replies, and none that waits for its own
+    // replies or has nothing to do, so that idle clients do not take turns over and over.
+    static std::optional<std::size_t> NextTurn(std::span<const Waiter> waiting, bool isTurnOver);
+
     void Join(AutomationConnection& connection);
     void Leave(AutomationConnection& connection);
     bool MayRead(const AutomationConnection& connection);
@@ -31,6 +44,9 @@ public:
     // The connection holds back its commands until it may read again, when it is resumed.
     void Wait(AutomationConnection& connection);
     void TurnEnded(const AutomationConnection& connection);
+    // Bytes of commands taken from a client. Long commands, read and dropped or run, leave the allocator's memory in
+    // pieces that it does not hand back by itself, even when the clients never held much at a time.
+    void Read(qint64 bytes) { mReadSinceHandBack += bytes; }
     // Something has been freed, or a turn has ended.
     void Changed();
 
@@ -46,6 +62,7 @@ private:
     bool mIsTurnUsed = false;
     bool mIsReviewQueued = false;
     bool mIsSpent = false;
-    // The most held since memory was last handed back.
+    // The most held since memory was last handed back, and what was read since.
     qint64 mPeak = 0;
+    qint64 mReadSinceHandBack = 0;
 };
