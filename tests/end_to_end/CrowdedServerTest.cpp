@@ -122,6 +122,9 @@ TEST(CrowdedServer, ClientsThatSendOverLongCommandsAndCloseAreReleasedAtOnce)
 
 TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnectionsClose)
 {
+    if (!kJudgesFigures)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
     RunningProgram program;
     const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
     const rlimit limit{.rlim_cur = 256, .rlim_max = 256};
