@@ -5,6 +5,7 @@
 #include "support/end_to_end/RawClient.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -126,7 +128,10 @@ TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnecti
         GTEST_SKIP()
             << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
     RunningProgram program;
-    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    AutomationClient first(program.GetPort());
+    ASSERT_EQ(first.Ask("SET_CAPTURE_SECONDS,0.1"), "ACK");
+    ASSERT_EQ(first.Ask("CAPTURE"), "ACK");
+    const std::string reply = first.Ask("GET_NUM_SAMPLES");
     const rlimit limit{.rlim_cur = 256, .rlim_max = 256};
     ASSERT_EQ(prlimit(program.GetProcessId(), RLIMIT_NOFILE, &limit, nullptr), 0);
 
@@ -145,6 +150,12 @@ TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnecti
     std::cout << "At the limit it took " << share << " of a processor" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || share < 0.1);
     EXPECT_EQ(program.CountInLog(told), 1u);
+
+    // The connections leave the program descriptors for its own work.
+    const std::filesystem::path saved = ScratchFolder() / "at the limit.vorskdata";
+    first.Send("SAVE_TO_FILE," + saved.string() + '\0');
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(saved) || program.CountInLog("Saving file failed"); }));
+    EXPECT_TRUE(std::filesystem::exists(saved)) << program.Log().substr(program.Log().rfind("SAVE_TO_FILE"));
 
     clients.resize(100);
     const auto asked = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "network/module/DescriptorTcp.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
@@ -233,6 +234,7 @@ DescriptorListener::~DescriptorListener()
 {
     mReturns->returned = nullptr;
     mNotifier.reset();
+    EmptyReserve();
     if (mDescriptor >= 0)
         close(mDescriptor);
 }
@@ -262,6 +264,10 @@ bool DescriptorListener::Listen(quint16 port, std::function<void()> newConnectio
     mPaused = std::move(paused);
     mNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     QObject::connect(mNotifier.get(), &QSocketNotifier::activated, mNotifier.get(), std::move(newConnections));
+    if (!FillReserve()) {
+        mNotifier->setEnabled(false);
+        mPause.start();
+    }
     return true;
 }
 
@@ -282,9 +288,11 @@ std::unique_ptr<TcpSocket> DescriptorListener::NextPendingConnection()
     return nullptr;
 }
 
+// The reserve goes to the rest of the program until the listener takes connections again.
 void DescriptorListener::Pause(int error)
 {
     mNotifier->setEnabled(false);
+    EmptyReserve();
     mPause.start();
     if (!std::exchange(mIsPauseTold, true) && mPaused)
         mPaused(DescriptorShortage(error));
@@ -293,6 +301,28 @@ void DescriptorListener::Pause(int error)
 void DescriptorListener::Unpause()
 {
     mPause.stop();
-    if (mNotifier)
+    if (!mNotifier)
+        return;
+    if (FillReserve())
         mNotifier->setEnabled(true);
+    else
+        mPause.start();
+}
+
+bool DescriptorListener::FillReserve()
+{
+    while (mReserve.size() < kReservedDescriptors) {
+        const int reserved = fcntl(mDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (reserved < 0)
+            return false;
+        mReserve.push_back(reserved);
+    }
+    return true;
+}
+
+void DescriptorListener::EmptyReserve()
+{
+    for (const int reserved : mReserve)
+        close(reserved);
+    mReserve.clear();
 }

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 // What a listener's connections tell it when they give their descriptors back.
 struct DescriptorReturns {
@@ -76,11 +77,19 @@ public:
     QString ErrorString() const override { return mErrorString; }
     std::unique_ptr<TcpSocket> NextPendingConnection() override;
 
+    // Descriptors that connections may not take, so that when they have taken all others, the program can still save,
+    // export and show why something failed.
+    static constexpr std::size_t kReservedDescriptors = 32;
+
 private:
     void Pause(int error);
     void Unpause();
+    // True once all are held.
+    bool FillReserve();
+    void EmptyReserve();
 
     int mDescriptor = -1;
+    std::vector<int> mReserve;
     quint16 mPort = 0;
     QString mErrorString;
     std::unique_ptr<QSocketNotifier> mNotifier;
