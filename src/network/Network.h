@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 
-// The TCP sockets and web posts of Qt's network library. That library, with the Kerberos, proxy and compression
-// libraries that it needs, takes longer to load than the rest of the program's start, and most runs use none of it; so
-// the module that wraps it is loaded on first use. GUI thread only, like the objects that it makes.
+// TCP sockets, on the system's own descriptors, and the web posts of Qt's network library. That library, with the
+// Kerberos, proxy and compression libraries that it needs, takes longer to load than the rest of the program's start,
+// and most runs use none of it; so the module that wraps it is loaded on first use. GUI thread only, like the objects
+// that it makes.
 
 // One connection. Readable data, written data and the disconnection are announced through the event loop, an error at
 // once.
@@ -54,9 +55,9 @@ class TcpListener {
 public:
     virtual ~TcpListener() = default;
 
-    // `newConnections` runs whenever connections are waiting. When the program or the system has no descriptor left
-    // for one, the listener takes none for a moment, or until one of its connections ends, and `paused` is told why,
-    // once until all that waited has been taken.
+    // `newConnections` runs whenever connections are waiting. Connections may not take the last few descriptors of
+    // the program. When the program or the system has no descriptor left for one, the listener takes none for a
+    // moment, or until connections end, and `paused` is told why, once until all that waited has been taken.
     virtual bool Listen(quint16 port, std::function<void()> newConnections,
                         std::function<void(const QString& reason)> paused) = 0;
     virtual bool IsListening() const = 0;

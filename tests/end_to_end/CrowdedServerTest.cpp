@@ -81,7 +81,8 @@ TEST(CrowdedServer, ClientsThatTogetherArePastTheBudgetEachPastItsShareAreAllAns
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < kClients; ++i)
         clients.push_back(std::make_unique<RawClient>(program.GetPort()));
-    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }))
+        << program.CountInLog("New Socket Connection") << " connections taken";
     std::unique_ptr<RawClient> reader;
     {
         const Paused paused(program);
@@ -95,7 +96,8 @@ TEST(CrowdedServer, ClientsThatTogetherArePastTheBudgetEachPastItsShareAreAllAns
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << "The reader had " << received.size() / reply.size() << " of " << kClients << " replies in "
               << took.count() << " s" << std::endl;
-    EXPECT_TRUE(received == Repeated(reply, kClients));
+    EXPECT_TRUE(received == Repeated(reply, kClients))
+        << program.CountInLog("Success") << " answered; " << program.CountInLog("was disconnected") << " closed";
     EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(30));
 
     reader.reset();

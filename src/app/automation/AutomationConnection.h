@@ -48,7 +48,7 @@ public:
     // Whether a turn would find something to do: commands read and not yet run, or input that waits.
     bool HasWork() const;
     // All that the program holds for this client: the replies to its commands wherever they wait, the commands that
-    // have not run, and what waits in its socket's buffers.
+    // have not run or not ended, and what waits to be handed to its socket.
     qint64 HeldBytes() const;
     // All that it has read of the client's commands.
     qint64 ReadBytes() const { return mReadBytes; }

@@ -30,7 +30,7 @@ public:
         bool mIsOverLimits;
         bool mHasWork;
     };
-    // Which of those that wait, in the order in which they came to, has the turn past the budget next: none while
+    // Which of those that wait, in the order in which they came to wait, has the turn past the budget next: none while
     // the one that has it has neither ended its turn nor been sent its replies, and none that waits for its own
     // replies or has nothing to do, so that idle clients do not take turns over and over.
     static std::optional<std::size_t> NextTurn(std::span<const Waiter> waiting, bool isTurnOver);
