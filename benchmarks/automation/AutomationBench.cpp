@@ -111,7 +111,8 @@ VORSK_BENCHMARK(PipelinedQueries)
     ReportFigure("pipelined queries of one client", alone, "/s");
     ReportFigure("the same beside 20 held-back clients", beside, "/s");
     // Each command is logged twice and goes through the event loop; before the clients' budget and turns came, the
-    // program reached between 0.0026 and 0.0039 of the plain server on the same machine.
+    // program reached between 0.0026 and 0.0039 of the plain server on the same machine, and on sockets of the
+    // system's own, without Qt's buffers, between 0.0046 and 0.0050.
     ReportAtLeast("pipelined queries against a plain server", alone / plain, 0.002, "x");
     ReportAtLeast("beside 20 held-back clients against alone", beside / alone, 0.7, "x");
 }

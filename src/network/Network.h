@@ -7,17 +7,20 @@
 #include <functional>
 #include <memory>
 
-// The TCP sockets and web posts of Qt's network library. That library, with the Kerberos, proxy and compression
-// libraries that it needs, takes longer to load than the rest of the program's start, and most runs use none of it; so
-// the module that wraps it is loaded on first use. GUI thread only, like the objects that it makes.
+// TCP sockets, on the system's own descriptors, and the web posts of Qt's network library. That library, with the
+// Kerberos, proxy and compression libraries that it needs, takes longer to load than the rest of the program's start,
+// and most runs use none of it; so the module that wraps it is loaded on first use. GUI thread only, like the objects
+// that it makes.
 
 // One connection. Readable data, written data and the disconnection are announced through the event loop, an error at
 // once.
 class TcpSocket {
 public:
     struct Handlers {
+        // Bytes, or the end of the input, wait to be read. Announced once, and again only after a read.
         std::function<void()> readyRead;
         std::function<void()> bytesWritten;
+        // Reset, failed or ended from this side: nothing more goes either way.
         std::function<void()> disconnected;
         std::function<void()> error;
     };
@@ -26,17 +29,23 @@ public:
 
     virtual void SetHandlers(Handlers handlers) = 0;
     virtual quint16 LocalPort() const = 0;
-    virtual bool IsOpen() const = 0;
+    // Until it is disconnected: the peer may still be written to.
     virtual bool IsConnected() const = 0;
-    // At most this much of what has arrived. Whatever stays unread is not announced again.
+    // At most this much of what has arrived; empty when nothing waits now. Nothing is taken from the system that is not
+    // read, so a peer that sends on while nobody reads is held back.
     virtual QByteArray Read(qint64 mostBytes) = 0;
-    virtual qint64 BytesAvailable() const = 0;
-    // Once this much waits unread, no more is taken from the system, so that a peer that sends on is held back.
-    virtual void SetReadBufferSize(qint64 bytes) = 0;
+    // Something was announced that no read has taken yet.
+    virtual bool HasInput() const = 0;
+    // The peer has shut its sending side and all that it sent has been read. It may still be written to.
+    virtual bool IsInputEnded() const = 0;
     virtual void Write(const QByteArray& bytes) = 0;
     virtual void Flush() = 0;
+    // What waits here to be handed to the system.
     virtual qint64 BytesToWrite() const = 0;
+    // Ends the connection at once, dropping what waits to be written.
     virtual void Abort() = 0;
+    // Ends the connection once what waits has gone, or at once when it is disconnected.
+    virtual void Close() = 0;
     // The name of the last error, as Qt spells it: "RemoteHostClosedError".
     virtual QString ErrorName() const = 0;
 };
@@ -46,12 +55,15 @@ class TcpListener {
 public:
     virtual ~TcpListener() = default;
 
-    // The handler runs whenever connections are waiting.
-    virtual bool Listen(quint16 port, std::function<void()> newConnections) = 0;
+    // `newConnections` runs whenever connections are waiting. Connections may not take the last few descriptors of
+    // the program. When the program or the system has no descriptor left for one, the listener takes none for a
+    // moment, or until connections end, and `paused` is told why, once until all that waited has been taken.
+    virtual bool Listen(quint16 port, std::function<void()> newConnections,
+                        std::function<void(const QString& reason)> paused) = 0;
     virtual bool IsListening() const = 0;
     virtual quint16 Port() const = 0;
     virtual QString ErrorString() const = 0;
-    // Empty once none is waiting.
+    // Empty once none is waiting, or while none can be taken.
     virtual std::unique_ptr<TcpSocket> NextPendingConnection() = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/RawClient.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/ScratchFolder.h"
 
@@ -85,4 +86,24 @@ TEST(Automation, ACaptureIsSavedEvenIfItsClientLeaves)
     AutomationClient client(program.GetPort());
     EXPECT_EQ(client.Ask("ATE"), "NAK");
     EXPECT_EQ(client.Ask("LOAD_FROM_FILE," + path), "ACK");
+}
+
+// An end of input means no more commands, not a client gone: as a shell's one-off client sends its commands and waits.
+TEST(Automation, AClientThatShutsItsSendingSideIsAnsweredInFullAndThenClosed)
+{
+    RunningProgram program;
+    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    for (const std::size_t count : {1u, 1000u, 20'000u}) {
+        RawClient client(program.GetPort());
+        ASSERT_EQ(client.Send(Repeated("GET_NUM_SAMPLES\0"s, count)), count * 16);
+        client.ShutDownSending();
+        const std::string received = client.Receive(count * reply.size() + 1);
+        EXPECT_EQ(received.size(), count * reply.size()) << count << " commands";
+        EXPECT_TRUE(received == Repeated(reply, count)) << count << " commands";
+        EXPECT_TRUE(client.ReceivesEnd()) << count << " commands";
+    }
+    // None of those replies is left over for the next client.
+    RawClient next(program.GetPort());
+    next.Send("GET_NUM_SAMPLES\0"s);
+    EXPECT_EQ(next.Receive(reply.size()), reply);
 }

@@ -45,12 +45,19 @@ bool Report(VorskWindow& window, const FileResult& result)
     return result.mSucceeded;
 }
 
-// Reading a device or a pipe would not give what the export wrote to it, but whatever else it holds.
-AutomationReply SendBack(const std::string& path)
+// Reading a device or a pipe would not give what the export wrote to it, but whatever else it holds. A file that
+// cannot be opened, as when the program has no descriptor left, is named with the system's reason.
+AutomationReply SendBack(VorskWindow& window, const std::string& path)
 {
     auto file = std::make_shared<QFile>(QString::fromStdString(path));
-    if (!QFileInfo(*file).isFile() || !file->open(QIODevice::ReadOnly))
+    if (!QFileInfo(*file).isFile())
         return AutomationReply::Of(false);
+    if (!file->open(QIODevice::ReadOnly)) {
+        const QString reason = QObject::tr("The exported file %1 could not be opened to be sent back: %2")
+                                   .arg(file->fileName(), file->errorString());
+        Report(window, FileResult::Failure(QObject::tr("Export"), reason));
+        return AutomationReply::Of(false);
+    }
     return AutomationReply::WithFile(std::move(file));
 }
 
@@ -137,5 +144,5 @@ AutomationCommands::Outcome AutomationCommands::SocketExportAnalyzer(const QStri
 
     const bool isWritten = RunAnalyzerExport(mWindow.GetApi(), index, kFirstExportOption, *path);
     const bool wantsFile = fields.size() > 3;
-    return isWritten && wantsFile ? SendBack(*path) : AutomationReply::Of(isWritten);
+    return isWritten && wantsFile ? SendBack(mWindow, *path) : AutomationReply::Of(isWritten);
 }

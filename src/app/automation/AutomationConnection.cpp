@@ -13,6 +13,8 @@ namespace {
 
 // Bytes of commands read at a time, and left waiting in the socket while a client is held back.
 constexpr qint64 kReadBlockSize = 16 * 1024;
+// What one turn reads at the most: enough for the longest command, so that a turn past the budget can end one.
+constexpr qint64 kTurnReadSize = CommandBuffer::kLongestCommand + kReadBlockSize;
 // Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
 constexpr qint64 kWriteAheadSize = 256 * 1024;
 // The same while the clients together hold more than their budget.
@@ -29,7 +31,6 @@ AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, Cl
     : QObject(parent), mSocket(std::move(socket)), mBudget(budget), mPort(mSocket->LocalPort())
 {
     VORSK_LOG("New Socket Connection, port: %hu", mPort);
-    mSocket->SetReadBufferSize(kReadBlockSize);
     // The socket calls these through the event loop, bar the error, so a command may stay in a dialog for long.
     mSocket->SetHandlers({.readyRead = [this] { RunCommands(); },
                           .bytesWritten = [this] { WriteReplies(); },
@@ -40,6 +41,7 @@ AutomationConnection::AutomationConnection(std::unique_ptr<TcpSocket> socket, Cl
 
 AutomationConnection::~AutomationConnection()
 {
+    VORSK_LOG("Socket on port %hu was disconnected", mPort);
     DropReplies();
     mBudget.Leave(*this);
 }
@@ -58,6 +60,7 @@ void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnecti
 
 void AutomationConnection::Close()
 {
+    mIsAborted = true;
     mSocket->Abort();
 }
 
@@ -66,11 +69,15 @@ bool AutomationConnection::IsOverLimits() const
     return mUnsentReplyBytes > kMostUnsentReplyBytes || mUnsentFiles >= kMostUnsentFiles;
 }
 
+bool AutomationConnection::HasWork() const
+{
+    return !mIsAborted && (!mCommands.IsEmpty() || mSocket->HasInput());
+}
+
 qint64 AutomationConnection::HeldBytes() const
 {
-    const qint64 buffered = mSocket->IsOpen() ? mSocket->BytesAvailable() + mSocket->BytesToWrite() : 0;
-    return mUnsentReplyBytes + mTakenCommandBytes + static_cast<qint64>(mCommands.Size() + mBuffer.UnfinishedSize()) +
-           buffered;
+    return mUnsentReplyBytes + mTakenCommandBytes + static_cast<qint64>(mCommands.Size() + mBuffer.HeldSize()) +
+           mSocket->BytesToWrite();
 }
 
 void AutomationConnection::Resume()
@@ -94,8 +101,9 @@ void AutomationConnection::RunCommands()
     const auto turnEnd = std::chrono::steady_clock::now() + kTurnTime;
     CommandBatch batch;
     qint64 taken = 0;
+    qint64 readThisTurn = 0;
     ++mRunningTurns;
-    for (int run = 0; mSocket->IsOpen() && (run > 0 || MayGoOn()); ++run) {
+    for (int run = 0; !mIsAborted && (run > 0 || MayGoOn()); ++run) {
         if (run == kTurnCommands || std::chrono::steady_clock::now() > turnEnd) {
             Resume();
             break;
@@ -103,7 +111,7 @@ void AutomationConnection::RunCommands()
         if (IsOverLimits() && !MayGoOn())
             break;
         if (batch.IsEmpty()) {
-            if (!ReadCommands())
+            if (!ReadCommands(readThisTurn))
                 break;
             batch = std::exchange(mCommands, {});
             mTakenCommandBytes += static_cast<qint64>(batch.Size()) - taken;
@@ -118,6 +126,7 @@ void AutomationConnection::RunCommands()
     mCommands.Prepend(std::move(batch));
     mTakenCommandBytes -= taken;
     --mRunningTurns;
+    mBudget.TurnEnded(*this);
     FinishIfDone();
     mBudget.Changed();
 }
@@ -139,28 +148,35 @@ bool AutomationConnection::MayGoOn()
     return false;
 }
 
-bool AutomationConnection::ReadCommands()
+// What is left past the turn's share is announced again by the socket.
+bool AutomationConnection::ReadCommands(qint64& readThisTurn)
 {
-    while (mCommands.IsEmpty() && mSocket->BytesAvailable() > 0) {
+    while (mCommands.IsEmpty() && readThisTurn < kTurnReadSize) {
         const QByteArray bytes = mSocket->Read(kReadBlockSize);
+        if (bytes.isEmpty())
+            break;
+        readThisTurn += bytes.size();
+        mReadBytes += bytes.size();
+        mBudget.Read(bytes.size());
         mCommands = mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())});
     }
     return !mCommands.IsEmpty();
 }
 
-// What the client sent before it closed still runs; an aborted socket has dropped it.
+// Once the client sends no more and all it sent has run and been answered, or the server has ended the connection.
 void AutomationConnection::FinishIfDone()
 {
-    const bool hasCommands = mSocket->IsOpen() && (!mCommands.IsEmpty() || mSocket->BytesAvailable() > 0);
-    if (mIsDisconnected && mRunningTurns == 0 && !hasCommands && mUnsentReplyBytes == 0 && mUnsentFiles == 0)
+    const bool sendsNoMore = mIsAborted || mSocket->IsInputEnded();
+    const bool repliesGone = !mSocket->IsConnected() || (mReplies.empty() && mSocket->BytesToWrite() == 0);
+    if (sendsNoMore && mRunningTurns == 0 && (mIsAborted || mCommands.IsEmpty()) && !AwaitsReplies() && repliesGone) {
+        mSocket->Close();
         deleteLater();
+    }
 }
 
+// The replies that wait here can no longer go, so those who asked may go on. What the client sent still runs.
 void AutomationConnection::SocketDisconnectedSlot()
 {
-    VORSK_LOG("Socket on port %hu was disconnected", mPort);
-    mIsDisconnected = true;
-    // The replies that wait here can no longer go, so those who asked may go on.
     WriteReplies();
     Resume();
 }
@@ -192,6 +208,8 @@ void AutomationConnection::WriteReplies()
     }
     // The next command may keep the event loop waiting.
     mSocket->Flush();
+    if (mReplies.empty() && mSocket->BytesToWrite() == 0)
+        FinishIfDone();
     mBudget.Changed();
 }
 
@@ -225,7 +243,7 @@ void AutomationConnection::ForgetSent(const UnsentReply& sent)
     asker->mUnsentReplyBytes -= sent.mWeight;
     asker->mUnsentFiles -= sent.mHoldsFile ? 1 : 0;
     // Through the event loop: this may be called while one of the asker's commands runs. The budget resumes an asker
-    // that was held back; one that has closed may be done now.
-    if (asker->mIsDisconnected)
+    // that was held back; one whose client sends no more may be done now.
+    if (!asker->AwaitsReplies() && (asker->mIsAborted || asker->mSocket->IsInputEnded()))
         asker->Resume();
 }

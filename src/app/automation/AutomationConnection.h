@@ -13,8 +13,9 @@
 class ClientBudget;
 class TcpSocket;
 
-// One client. Once the connection has closed and the commands that came before have run, it deletes itself with all
-// that it has buffered.
+// One client. Once the client has shut its sending side, and the commands that came before have run and their replies
+// have gone, the connection closes and deletes itself with all that it has buffered. Only a reset or an error drops the
+// replies that wait for it; the commands that it sent still run.
 //
 // What a client can make the program hold is bounded. Its commands are read a block at a time, and they are not read
 // at all while too much of what they were answered still waits to be sent, on whichever connection took the replies,
@@ -42,9 +43,15 @@ public:
 
     // True while this client's commands wait unread because too much of what they were answered is unsent.
     bool IsOverLimits() const;
+    // Whether replies to this client's commands wait anywhere.
+    bool AwaitsReplies() const { return mUnsentReplyBytes > 0 || mUnsentFiles > 0; }
+    // Whether a turn would find something to do: commands read and not yet run, or input that waits.
+    bool HasWork() const;
     // All that the program holds for this client: the replies to its commands wherever they wait, the commands that
-    // have not run, and what waits in its socket's buffers.
+    // have not run or not ended, and what waits to be handed to its socket.
     qint64 HeldBytes() const;
+    // All that it has read of the client's commands.
+    qint64 ReadBytes() const { return mReadBytes; }
     // Runs the commands that wait, in a turn of their own.
     void Resume();
     quint16 Port() const { return mPort; }
@@ -63,8 +70,8 @@ private:
     };
 
     void RunCommands();
-    // False when no complete command has come.
-    bool ReadCommands();
+    // False when no complete command has come. A turn reads a bounded amount, which `readThisTurn` counts.
+    bool ReadCommands(qint64& readThisTurn);
     // While it returns false, the commands wait until the connection is resumed.
     bool MayGoOn();
     void FinishIfDone();
@@ -83,9 +90,11 @@ private:
     CommandBatch mCommands;
     // The commands that running turns have taken, counted as they were taken.
     qint64 mTakenCommandBytes = 0;
+    qint64 mReadBytes = 0;
     int mRunningTurns = 0;
     bool mIsTurnQueued = false;
-    bool mIsDisconnected = false;
+    // The server has ended the connection: what the client sent is dropped.
+    bool mIsAborted = false;
     std::deque<UnsentReply> mReplies;
     // Of the replies to this client's commands, wherever they wait.
     qint64 mUnsentReplyBytes = 0;

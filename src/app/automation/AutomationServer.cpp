@@ -40,7 +40,11 @@ void AutomationServer::BeginListening(quint16 port)
         return;
     }
     mSocketServer = network->MakeListener();
-    if (mSocketServer->Listen(port, [this] { NewConnectionSlot(); }))
+    const auto newConnections = [this] { NewConnectionSlot(); };
+    const auto paused = [](const QString& reason) {
+        VORSK_LOG("Socket server takes no new connection for a moment: %s", qUtf8Printable(reason));
+    };
+    if (mSocketServer->Listen(port, newConnections, paused))
         VORSK_LOG("Socket server is listening on port %hu", mSocketServer->Port());
     else
         VORSK_LOG("Socket server could not listen on port %hu: %s", port, qUtf8Printable(mSocketServer->ErrorString()));

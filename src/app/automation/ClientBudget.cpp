@@ -7,8 +7,10 @@
 
 namespace {
 
-// Memory is handed back once the clients hold a quarter of what they held at the most, if that was at least this much.
+// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what they sent since
+// the last time was at least this much; and once they hold nothing, if they sent at least the second since.
 constexpr qint64 kHandBackAfterBytes = 8 << 20;
+constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
 
 } // namespace
 
@@ -24,15 +26,19 @@ void ClientBudget::Join(AutomationConnection& connection)
 
 void ClientBudget::Leave(AutomationConnection& connection)
 {
+    // What it read may have stayed with it until now.
+    mReadSinceHandBack += connection.ReadBytes();
     std::erase(mConnections, &connection);
     std::erase(mWaiting, &connection);
+    if (mTurnHolder == &connection)
+        mTurnHolder = nullptr;
     Changed();
 }
 
 bool ClientBudget::MayRead(const AutomationConnection& connection)
 {
     const qint64 held = connection.HeldBytes();
-    if (held == 0)
+    if (held == 0 || (mTurnHolder == &connection && !mIsTurnUsed))
         return true;
     int holders = 0;
     const qint64 total = CountHeld(holders);
@@ -45,9 +51,16 @@ void ClientBudget::Wait(AutomationConnection& connection)
         mWaiting.push_back(&connection);
 }
 
+void ClientBudget::TurnEnded(const AutomationConnection& connection)
+{
+    if (mTurnHolder == &connection)
+        mIsTurnUsed = true;
+}
+
 void ClientBudget::Changed()
 {
-    if (mIsReviewQueued || (mWaiting.empty() && mPeak < kHandBackAfterBytes))
+    if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes &&
+                            mReadSinceHandBack < kHandBackWhenIdleAfterBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -79,8 +92,43 @@ void ClientBudget::Review()
         connection->Resume();
         return true;
     });
-    if (mPeak >= kHandBackAfterBytes && total <= mPeak / 4) {
+    if (mIsSpent)
+        PassTheTurn();
+    else
+        mTurnHolder = nullptr;
+    const bool wasLarge = std::max(mPeak, mReadSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
+    if (wasLarge || (mReadSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
         Platform::ReleaseFreedMemory();
         mPeak = total;
+        mReadSinceHandBack = 0;
     }
+}
+
+std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, bool isTurnOver)
+{
+    if (!isTurnOver)
+        return std::nullopt;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!waiting[i].mIsOverLimits && waiting[i].mHasWork)
+            return i;
+    }
+    return std::nullopt;
+}
+
+void ClientBudget::PassTheTurn()
+{
+    std::vector<Waiter> waiters;
+    waiters.reserve(mWaiting.size());
+    for (const AutomationConnection* connection : mWaiting)
+        waiters.push_back({.mIsOverLimits = connection->IsOverLimits(), .mHasWork = connection->HasWork()});
+    const bool isTurnOver = !mTurnHolder || (mIsTurnUsed && !mTurnHolder->AwaitsReplies());
+    const std::optional<std::size_t> next = NextTurn(waiters, isTurnOver);
+    if (isTurnOver)
+        mTurnHolder = nullptr;
+    if (!next)
+        return;
+    mTurnHolder = mWaiting[*next];
+    mIsTurnUsed = false;
+    mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(*next));
+    mTurnHolder->Resume();
 }

@@ -32,7 +32,7 @@ CommandBatch CommandBuffer::Append(std::string_view bytes)
         mIsTooLong = mIsTooLong || mUnfinished.size() + part.size() > kLongestCommand;
         if (end == std::string_view::npos) {
             if (mIsTooLong)
-                mUnfinished.clear();
+                ForgetUnfinished();
             else
                 mUnfinished += part;
             return commands;
@@ -41,8 +41,19 @@ CommandBatch CommandBuffer::Append(std::string_view bytes)
         if (!mIsTooLong)
             commands.mBytes.append(mUnfinished).append(part);
         commands.mBytes += '\0';
-        mUnfinished.clear();
+        ForgetUnfinished();
         mIsTooLong = false;
         bytes.remove_prefix(end + 1);
     }
+}
+
+// A long command's memory goes with it, so that a client that has sent one holds nothing once it has run or been
+// dropped.
+void CommandBuffer::ForgetUnfinished()
+{
+    constexpr std::size_t kKeptCapacity = 1024;
+    if (mUnfinished.capacity() > kKeptCapacity)
+        std::string().swap(mUnfinished);
+    else
+        mUnfinished.clear();
 }

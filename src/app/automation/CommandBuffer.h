@@ -32,8 +32,12 @@ public:
     CommandBatch Append(std::string_view bytes);
     // The bytes of a command that has not ended yet.
     std::size_t UnfinishedSize() const { return mUnfinished.size(); }
+    // The memory that they take.
+    std::size_t HeldSize() const { return mUnfinished.empty() ? 0 : mUnfinished.capacity(); }
 
 private:
+    void ForgetUnfinished();
+
     std::string mUnfinished;
     bool mIsTooLong = false;
 };

@@ -1,7 +1,7 @@
 // The module's one entry: the network library over Qt's classes.
 
+#include "network/module/DescriptorTcp.h"
 #include "network/module/ModuleEntry.h"
-#include "network/module/QtTcp.h"
 #include "network/module/QtWebPost.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@ namespace {
 
 class QtNetworkLibrary : public NetworkLibrary {
 public:
-    std::unique_ptr<TcpListener> MakeListener() override { return std::make_unique<QtTcpListener>(); }
+    std::unique_ptr<TcpListener> MakeListener() override { return std::make_unique<DescriptorListener>(); }
 
     std::unique_ptr<WebPost> Post(const WebPostRequest& request, WebPostFinished finished) override
     {

@@ -104,6 +104,7 @@ TEST(CommandBufferTest, ACommandBeyondTheLimitIsDroppedWhole)
     const std::string longest(CommandBuffer::kLongestCommand, 'a');
     EXPECT_THAT(Commands(buffer.Append(longest + '\0' + longest)), testing::ElementsAre(longest));
     EXPECT_THAT(Commands(buffer.Append("b")), testing::IsEmpty());
+    EXPECT_EQ(buffer.HeldSize(), 0u) << "what it dropped it still holds";
     EXPECT_THAT(Commands(buffer.Append("CAPTURE\0next\0"s)), testing::ElementsAre("", "next"));
 }
 
@@ -139,6 +140,35 @@ TEST(ClientBudgetTest, PastTheBudgetOnlyThoseThatHoldLessThanAnEvenShareAreRead)
     for (const auto& each : cases)
         EXPECT_EQ(ClientBudget::MayRead(each.held, each.total, each.holders), each.mayRead)
             << each.held << " of " << each.total << " among " << each.holders;
+}
+
+// Past the budget, with every holder above its even share, none may read by the rule above; so that what they hold
+// drains, one of those that wait with something to do has a turn, and only once its turn is over does the next.
+TEST(ClientBudgetTest, PastTheBudgetOneThatWaitsWithSomethingToDoAlwaysHasTheNextTurn)
+{
+    constexpr qint64 kBudget = ClientBudget::kMostHeldBytes;
+    for (const qint64 held : {kBudget / 50, kBudget / 2})
+        EXPECT_FALSE(ClientBudget::MayRead(held, 100 * held, 100)) << held;
+
+    using Waiter = ClientBudget::Waiter;
+    const Waiter working{.mIsOverLimits = false, .mHasWork = true};
+    const Waiter idle{.mIsOverLimits = false, .mHasWork = false};
+    const Waiter awaitingReplies{.mIsOverLimits = true, .mHasWork = true};
+    const struct {
+        const char* state;
+        std::vector<Waiter> waiting;
+        bool isTurnOver;
+        std::optional<std::size_t> next;
+    } cases[] = {
+        {"every holder above its share, each with work", {working, working, working}, true, 0},
+        {"before them, some that are idle or wait for their replies", {idle, awaitingReplies, working}, true, 2},
+        {"the turn not yet used, or its replies not yet sent", {working, working}, false, std::nullopt},
+        {"all idle: nobody is given turns for nothing", {idle, idle}, true, std::nullopt},
+        {"all wait for their clients to take their replies", {awaitingReplies}, true, std::nullopt},
+        {"nobody waits", {}, true, std::nullopt},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(ClientBudget::NextTurn(each.waiting, each.isTurnOver), each.next) << each.state;
 }
 
 TEST_F(AutomationServerTest, ChecksFieldsAndValues)

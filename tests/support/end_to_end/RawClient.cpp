@@ -66,6 +66,17 @@ std::size_t RawClient::SendWhatFits(std::string_view bytes)
     return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
+void RawClient::ShutDownSending()
+{
+    shutdown(mSocket, SHUT_WR);
+}
+
+bool RawClient::ReceivesEnd()
+{
+    char byte = 0;
+    return IsReady(POLLIN, kPatienceMilliseconds) && recv(mSocket, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
 std::string RawClient::Receive(std::size_t size)
 {
     std::string received(size, '\0');

@@ -23,8 +23,14 @@ public:
     // What the system takes of these bytes now, without waiting.
     std::size_t SendWhatFits(std::string_view bytes);
 
+    // As a client does that has sent all its commands and waits for their replies.
+    void ShutDownSending();
+
     // Exactly this many bytes, or fewer if the connection ends first.
     std::string Receive(std::size_t size);
+    // True once the program has closed the connection, with nothing more to read; false if more comes, or nothing
+    // for as long as only a fault could keep it.
+    bool ReceivesEnd();
     // Reads until the text has come, among whatever else; false if the connection ends or only a fault could
     // keep it this long.
     bool ReceiveUntilShown(std::string_view text);

@@ -1,0 +1,328 @@
+#include "network/module/DescriptorTcp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// After this long without a descriptor, the listener tries again, if no connection of its own has ended meanwhile.
+constexpr int kPauseMilliseconds = 250;
+constexpr int kBacklog = 128;
+
+quint16 LocalPortOf(int descriptor)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    return getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size) == 0 ? ntohs(address.sin_port) : 0;
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString DescriptorShortage(int error)
+{
+    if (error == EMFILE) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        return QStringLiteral("the program has as many open files as its limit allows (%1): %2")
+            .arg(static_cast<qulonglong>(limit.rlim_cur))
+            .arg(SystemReason(error));
+    }
+    if (error == ENFILE)
+        return QStringLiteral("the system has as many open files as it allows: %1").arg(SystemReason(error));
+    return SystemReason(error);
+}
+
+} // namespace
+
+DescriptorSocket::DescriptorSocket(int descriptor, std::shared_ptr<DescriptorReturns> returns)
+    : mDescriptor(descriptor), mPort(LocalPortOf(descriptor)), mReturns(std::move(returns)),
+      mReadNotifier(descriptor, QSocketNotifier::Read), mWriteNotifier(descriptor, QSocketNotifier::Write)
+{
+    const int on = 1;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    mWriteNotifier.setEnabled(false);
+    QObject::connect(&mReadNotifier, &QSocketNotifier::activated, &mOwner, [this] { InputArrived(); });
+    QObject::connect(&mWriteNotifier, &QSocketNotifier::activated, &mOwner, [this] {
+        if (Send())
+            mWriteNotifier.setEnabled(false);
+        Announce(&Handlers::bytesWritten);
+    });
+}
+
+DescriptorSocket::~DescriptorSocket()
+{
+    Release();
+}
+
+// Announced once: until the next read, what waits is not taken from the system, and nothing is announced again.
+void DescriptorSocket::InputArrived()
+{
+    mReadNotifier.setEnabled(false);
+    mHasInput = true;
+    Announce(&Handlers::readyRead);
+}
+
+QByteArray DescriptorSocket::Read(qint64 mostBytes)
+{
+    if (mDescriptor < 0 || mIsInputEnded || mostBytes <= 0)
+        return {};
+    QByteArray bytes(mostBytes, Qt::Uninitialized);
+    const ssize_t count = recv(mDescriptor, bytes.data(), static_cast<std::size_t>(mostBytes), MSG_DONTWAIT);
+    if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        Fail(errno);
+        return {};
+    }
+    mHasInput = false;
+    if (count == 0) {
+        // The peer sends no more, but may still read.
+        mIsInputEnded = true;
+        mReadNotifier.setEnabled(false);
+        return {};
+    }
+    mReadNotifier.setEnabled(true);
+    bytes.resize(count < 0 ? 0 : count);
+    return bytes;
+}
+
+void DescriptorSocket::Write(const QByteArray& bytes)
+{
+    if (!IsConnected() || bytes.isEmpty())
+        return;
+    mUnsent.push_back(bytes);
+    mUnsentBytes += bytes.size();
+    if (!Send())
+        mWriteNotifier.setEnabled(true);
+}
+
+bool DescriptorSocket::Send()
+{
+    while (IsConnected() && !mUnsent.empty()) {
+        const QByteArray& first = mUnsent.front();
+        const ssize_t count = send(mDescriptor, first.constData() + mSentOfFirst,
+                                   static_cast<std::size_t>(first.size() - mSentOfFirst), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (count < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                return false;
+            FailWriting(errno);
+            return true;
+        }
+        mSentOfFirst += count;
+        mUnsentBytes -= count;
+        if (mSentOfFirst == first.size()) {
+            mUnsent.pop_front();
+            mSentOfFirst = 0;
+        }
+    }
+    if (mClosesWhenSent)
+        Abort();
+    return true;
+}
+
+void DescriptorSocket::Abort()
+{
+    if (mDescriptor < 0)
+        return;
+    const bool wasConnected = IsConnected();
+    Release();
+    if (wasConnected)
+        Announce(&Handlers::disconnected);
+}
+
+void DescriptorSocket::Close()
+{
+    mClosesWhenSent = true;
+    if (mUnsent.empty())
+        Abort();
+}
+
+void DescriptorSocket::FailWriting(int error)
+{
+    mError = error;
+    mIsWriteFailed = true;
+    mWriteNotifier.setEnabled(false);
+    mUnsent.clear();
+    mUnsentBytes = 0;
+    mSentOfFirst = 0;
+    if (mHandlers.error)
+        mHandlers.error();
+    Announce(&Handlers::disconnected);
+}
+
+void DescriptorSocket::Fail(int error)
+{
+    mError = error;
+    if (mHandlers.error)
+        mHandlers.error();
+    Abort();
+}
+
+void DescriptorSocket::Release()
+{
+    if (mDescriptor < 0)
+        return;
+    mReadNotifier.setEnabled(false);
+    mWriteNotifier.setEnabled(false);
+    close(mDescriptor);
+    mDescriptor = -1;
+    mHasInput = false;
+    mUnsent.clear();
+    mUnsentBytes = 0;
+    mSentOfFirst = 0;
+    if (mReturns->returned)
+        mReturns->returned();
+}
+
+void DescriptorSocket::Announce(std::function<void()> Handlers::*handler)
+{
+    QMetaObject::invokeMethod(
+        &mOwner,
+        [this, handler] {
+            if (mHandlers.*handler)
+                (mHandlers.*handler)();
+        },
+        Qt::QueuedConnection);
+}
+
+QString DescriptorSocket::ErrorName() const
+{
+    switch (mError) {
+    case 0:
+        return {};
+    case ECONNRESET:
+    case EPIPE:
+        return QStringLiteral("RemoteHostClosedError");
+    case ETIMEDOUT:
+        return QStringLiteral("SocketTimeoutError");
+    case ENOBUFS:
+    case ENOMEM:
+        return QStringLiteral("SocketResourceError");
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+        return QStringLiteral("NetworkError");
+    default:
+        return QStringLiteral("UnknownSocketError");
+    }
+}
+
+DescriptorListener::DescriptorListener()
+{
+    mPause.setSingleShot(true);
+    mPause.setInterval(kPauseMilliseconds);
+    QObject::connect(&mPause, &QTimer::timeout, &mPause, [this] { Unpause(); });
+    // Through the event loop, as a connection may end inside the handler that takes the next one.
+    mReturns->returned = [this] {
+        if (mNotifier && !mNotifier->isEnabled())
+            QMetaObject::invokeMethod(
+                &mPause, [this] { Unpause(); }, Qt::QueuedConnection);
+    };
+}
+
+DescriptorListener::~DescriptorListener()
+{
+    mReturns->returned = nullptr;
+    mNotifier.reset();
+    EmptyReserve();
+    if (mDescriptor >= 0)
+        close(mDescriptor);
+}
+
+bool DescriptorListener::Listen(quint16 port, std::function<void()> newConnections,
+                                std::function<void(const QString&)> paused)
+{
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+        mErrorString = SystemReason(errno);
+        return false;
+    }
+    const int on = 1;
+    setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(descriptor, kBacklog) != 0) {
+        mErrorString = SystemReason(errno);
+        close(descriptor);
+        return false;
+    }
+    mDescriptor = descriptor;
+    mPort = LocalPortOf(descriptor);
+    mPaused = std::move(paused);
+    mNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(mNotifier.get(), &QSocketNotifier::activated, mNotifier.get(), std::move(newConnections));
+    if (!FillReserve()) {
+        mNotifier->setEnabled(false);
+        mPause.start();
+    }
+    return true;
+}
+
+std::unique_ptr<TcpSocket> DescriptorListener::NextPendingConnection()
+{
+    while (mDescriptor >= 0 && mNotifier->isEnabled()) {
+        const int accepted = accept4(mDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (accepted >= 0)
+            return std::make_unique<DescriptorSocket>(accepted, mReturns);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            mIsPauseTold = false;
+            return nullptr;
+        }
+        // The connection that waited has gone already; the next one may be taken.
+        if (errno != ECONNABORTED && errno != EINTR && errno != EPROTO)
+            Pause(errno);
+    }
+    return nullptr;
+}
+
+// The reserve goes to the rest of the program until the listener takes connections again.
+void DescriptorListener::Pause(int error)
+{
+    mNotifier->setEnabled(false);
+    EmptyReserve();
+    mPause.start();
+    if (!std::exchange(mIsPauseTold, true) && mPaused)
+        mPaused(DescriptorShortage(error));
+}
+
+void DescriptorListener::Unpause()
+{
+    mPause.stop();
+    if (!mNotifier)
+        return;
+    if (FillReserve())
+        mNotifier->setEnabled(true);
+    else
+        mPause.start();
+}
+
+bool DescriptorListener::FillReserve()
+{
+    while (mReserve.size() < kReservedDescriptors) {
+        const int reserved = fcntl(mDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (reserved < 0)
+            return false;
+        mReserve.push_back(reserved);
+    }
+    return true;
+}
+
+void DescriptorListener::EmptyReserve()
+{
+    for (const int reserved : mReserve)
+        close(reserved);
+    mReserve.clear();
+}

@@ -1,0 +1,170 @@
+// Many clients at once, past what the server holds for all of them together or past the descriptors that the program
+// may have: every command runs, the connections are given back, and the server neither stalls nor spins.
+
+#include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/RawClient.h"
+#include "support/end_to_end/RunningProgram.h"
+#include "support/platform/Eventually.h"
+#include "support/platform/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace std::string_literals;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers hold freed memory back, keep memory of their own and slow everything down.
+constexpr bool kJudgesFigures = false;
+#else
+constexpr bool kJudgesFigures = true;
+#endif
+constexpr long kMostKeptKilobytes = 16 * 1024;
+constexpr std::size_t kMostMoreOpenFiles = 5;
+
+// A thousand clients need more descriptors than a shell's usual limit allows, and the program inherits the test's.
+void RaiseOwnFileLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// So that all that the clients send waits for the program at once, as when it comes faster than the program reads.
+class Paused {
+public:
+    explicit Paused(const RunningProgram& program) : mProcessId(program.GetProcessId()) { kill(mProcessId, SIGSTOP); }
+    ~Paused() { kill(mProcessId, SIGCONT); }
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+
+private:
+    const int mProcessId;
+};
+
+// Waits up to ten seconds for the program to be back within its bounds, and prints where it is then.
+void ExpectGivenBack(const RunningProgram& program, long kilobytesBefore, std::size_t filesBefore)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto kept = [&] { return program.AnonymousKilobytes() - kilobytesBefore; };
+    const auto files = [&] { return program.GetOpenFiles().size() - filesBefore; };
+    while (std::chrono::steady_clock::now() < deadline &&
+           ((kJudgesFigures && kept() > kMostKeptKilobytes) || files() > kMostMoreOpenFiles))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::cout << "It kept " << kept() << " KiB and " << files() << " more open files" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || kept() <= kMostKeptKilobytes);
+    EXPECT_LE(files(), kMostMoreOpenFiles);
+}
+
+} // namespace
+
+TEST(CrowdedServer, ClientsThatTogetherArePastTheBudgetEachPastItsShareAreAllAnsweredAndGiveBackAllTheyHeld)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    const long before = program.AnonymousKilobytes();
+    const std::size_t filesBefore = program.GetOpenFiles().size();
+
+    // 600 commands of 60 KiB are past the budget of 32 MiB, and each is past an even share of it.
+    const std::string padded = "GET_NUM_SAMPLES" + std::string(60 * 1024 - 16, ' ') + '\0';
+    constexpr int kClients = 600;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }))
+        << program.CountInLog("New Socket Connection") << " connections taken";
+    std::unique_ptr<RawClient> reader;
+    {
+        const Paused paused(program);
+        for (const auto& client : clients)
+            ASSERT_EQ(client->Send(padded), padded.size());
+        clients.clear();
+        reader = std::make_unique<RawClient>(program.GetPort());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string received = reader->Receive(kClients * reply.size());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << "The reader had " << received.size() / reply.size() << " of " << kClients << " replies in "
+              << took.count() << " s" << std::endl;
+    EXPECT_TRUE(received == Repeated(reply, kClients))
+        << program.CountInLog("Success") << " answered; " << program.CountInLog("was disconnected") << " closed";
+    EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(30));
+
+    reader.reset();
+    ExpectGivenBack(program, before, filesBefore);
+}
+
+TEST(CrowdedServer, ClientsThatSendOverLongCommandsAndCloseAreReleasedAtOnce)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    const std::size_t filesBefore = program.GetOpenFiles().size();
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 1000; ++i)
+            clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+        const Paused paused(program);
+        const std::string overLong(200 * 1024, 'x');
+        for (const auto& client : clients)
+            client->SendWhatFits(overLong);
+    }
+    ExpectGivenBack(program, before, filesBefore);
+    EXPECT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+}
+
+TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnectionsClose)
+{
+    if (!kJudgesFigures)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
+    RunningProgram program;
+    AutomationClient first(program.GetPort());
+    ASSERT_EQ(first.Ask("SET_CAPTURE_SECONDS,0.1"), "ACK");
+    ASSERT_EQ(first.Ask("CAPTURE"), "ACK");
+    const std::string reply = first.Ask("GET_NUM_SAMPLES");
+    const rlimit limit{.rlim_cur = 256, .rlim_max = 256};
+    ASSERT_EQ(prlimit(program.GetProcessId(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    // More than the limit leaves, and fewer than that and all that the system keeps waiting for the program.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 300; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    const std::string told = "Socket server takes no new connection for a moment: the program has as many open files "
+                             "as its limit allows (256)";
+    ASSERT_TRUE(program.LogShows(told));
+    const double processorBefore = program.ProcessorSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double share = (program.ProcessorSeconds() - processorBefore) / elapsed.count();
+    std::cout << "At the limit it took " << share << " of a processor" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || share < 0.1);
+    EXPECT_EQ(program.CountInLog(told), 1u);
+
+    // The connections leave the program descriptors for its own work.
+    const std::filesystem::path saved = ScratchFolder() / "at the limit.vorskdata";
+    first.Send("SAVE_TO_FILE," + saved.string() + '\0');
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(saved) || program.CountInLog("Saving file failed"); }));
+    EXPECT_TRUE(std::filesystem::exists(saved)) << program.Log().substr(program.Log().rfind("SAVE_TO_FILE"));
+
+    clients.resize(100);
+    const auto asked = std::chrono::steady_clock::now();
+    RawClient later(program.GetPort());
+    later.Send("GET_NUM_SAMPLES\0"s);
+    EXPECT_TRUE(later.ReceiveUntilShown(reply));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
+    std::cout << "Once 200 clients had gone a new one was answered in " << took.count() << " s" << std::endl;
+    EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(1));
+}
