@@ -28,7 +28,7 @@ constexpr bool kJudgesFigures = false;
 constexpr bool kJudgesFigures = true;
 #endif
 constexpr long kMostKeptKilobytes = 16 * 1024;
-constexpr std::size_t kMostMoreOpenFiles = 5;
+constexpr long kMostMoreOpenFiles = 5;
 
 // A thousand clients need more descriptors than a shell's usual limit allows, and the program inherits the test's.
 void RaiseOwnFileLimit()
@@ -56,13 +56,21 @@ void ExpectGivenBack(const RunningProgram& program, long kilobytesBefore, std::s
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     const auto kept = [&] { return program.AnonymousKilobytes() - kilobytesBefore; };
-    const auto files = [&] { return program.GetOpenFiles().size() - filesBefore; };
+    const auto files = [&] {
+        return static_cast<long>(program.GetOpenFiles().size()) - static_cast<long>(filesBefore);
+    };
     while (std::chrono::steady_clock::now() < deadline &&
            ((kJudgesFigures && kept() > kMostKeptKilobytes) || files() > kMostMoreOpenFiles))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::cout << "It kept " << kept() << " KiB and " << files() << " more open files" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || kept() <= kMostKeptKilobytes);
     EXPECT_LE(files(), kMostMoreOpenFiles);
+}
+
+// So that a connection that the program has yet to notice closing is not counted among what it had before.
+void WaitUntilClosed(const RunningProgram& program, std::size_t connections)
+{
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("was disconnected") >= connections; }));
 }
 
 } // namespace
@@ -72,6 +80,7 @@ TEST(CrowdedServer, ClientsThatTogetherArePastTheBudgetEachPastItsShareAreAllAns
     RaiseOwnFileLimit();
     RunningProgram program;
     const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    WaitUntilClosed(program, 1);
     const long before = program.AnonymousKilobytes();
     const std::size_t filesBefore = program.GetOpenFiles().size();
 
@@ -81,15 +90,15 @@ TEST(CrowdedServer, ClientsThatTogetherArePastTheBudgetEachPastItsShareAreAllAns
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < kClients; ++i)
         clients.push_back(std::make_unique<RawClient>(program.GetPort()));
-    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }))
+    // Taken after all the others, so that it is the newest connection, which the replies go to.
+    auto reader = std::make_unique<RawClient>(program.GetPort());
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 2; }))
         << program.CountInLog("New Socket Connection") << " connections taken";
-    std::unique_ptr<RawClient> reader;
     {
         const Paused paused(program);
         for (const auto& client : clients)
             ASSERT_EQ(client->Send(padded), padded.size());
         clients.clear();
-        reader = std::make_unique<RawClient>(program.GetPort());
     }
     const auto start = std::chrono::steady_clock::now();
     const std::string received = reader->Receive(kClients * reply.size());
@@ -109,6 +118,7 @@ TEST(CrowdedServer, ClientsThatSendOverLongCommandsAndCloseAreReleasedAtOnce)
     RaiseOwnFileLimit();
     RunningProgram program;
     ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    WaitUntilClosed(program, 1);
     const long before = program.AnonymousKilobytes();
     const std::size_t filesBefore = program.GetOpenFiles().size();
     {
