@@ -1,7 +1,7 @@
 #include "foundation/Environment.h"
 #include "foundation/settings/Settings.h"
-#include "support/analyzers/Plugins.h"
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/DeveloperProbe.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/ScratchFolder.h"
 
@@ -22,14 +22,10 @@ class PluginFaultsTest : public testing::TestWithParam<const char*> {};
 TEST_P(PluginFaultsTest, APluginsFaultIsItsOwnAndNamesItsFile)
 {
     const std::string fault = GetParam();
-    const fs::path folder = ScratchFolder() / "developer";
-    fs::create_directory(folder);
-    const fs::path file = folder / ("Probe" + fault + ".dll");
-    fs::create_symlink(ProbePlugin(fault), file);
+    const fs::path file = KeepProbeInDeveloperFolder(fault);
     const std::string name = "Probe " + fault;
 
     Settings& settings = Settings::GetInstance();
-    settings.SetDeveloperAnalyzerFolder(folder.string());
     settings.SetSavedAnalyzers(
         {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""},
          {.mPluginName = name, .mSettingsText = "input=1@1;number=5;", .mClientName = ""}});

@@ -1,7 +1,7 @@
 #include "foundation/Environment.h"
 #include "foundation/settings/Settings.h"
-#include "support/analyzers/Plugins.h"
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/DeveloperProbe.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
@@ -26,16 +26,12 @@ class PluginHangsTest : public testing::TestWithParam<const char*> {};
 TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClosed)
 {
     const std::string fault = GetParam();
-    const fs::path folder = ScratchFolder() / "developer";
-    fs::create_directory(folder);
-    const fs::path file = folder / ("Probe" + fault + ".dll");
-    fs::create_symlink(ProbePlugin(fault), file);
+    const fs::path file = KeepProbeInDeveloperFolder(fault);
     const std::string name = "Probe " + fault;
 
     const std::uint16_t port = EnableAutomationServer();
     Settings& settings = Settings::GetInstance();
     settings.SetAllowInternetAccess(false);
-    settings.SetDeveloperAnalyzerFolder(folder.string());
     settings.SetSavedAnalyzers(
         {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""},
          {.mPluginName = name, .mSettingsText = "input=0@1;", .mClientName = ""}});

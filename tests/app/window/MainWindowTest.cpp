@@ -26,6 +26,18 @@ protected:
         ReleaseMouse(Window(), Window().mapFromGlobal(target));
         Settle();
     }
+
+    // Opens the window with its settings file made a folder, so that no save succeeds, and gives that path once the
+    // strip says so.
+    std::filesystem::path OpenWindowThatCannotSaveItsSettings()
+    {
+        const std::filesystem::path file = Environment::Instance().GetSavedDataPath().filesystemPath() / "settings.xml";
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+        OpenWindow();
+        EXPECT_TRUE(RunUntil([&] { return Window().GetNotice().isVisible(); }));
+        return file;
+    }
 };
 
 TEST_F(MainWindowTest, CaptureZoomPinCaptureAgainSwitchBackAndClose)
@@ -177,12 +189,8 @@ TEST_F(MainWindowTest, AMoveReachesTheSettingsAtOnceAndTheFileLater)
 // Whoever sits at the window learns that changes will be lost, in a strip that takes nothing from the window.
 TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreToldInTheWindowWithoutHoldingItUp)
 {
-    const std::filesystem::path file = Environment::Instance().GetSavedDataPath().filesystemPath() / "settings.xml";
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    OpenWindow();
+    const std::filesystem::path file = OpenWindowThatCannotSaveItsSettings();
     const NoticeStrip& notice = Window().GetNotice();
-    ASSERT_TRUE(RunUntil([&] { return notice.isVisible(); }));
     EXPECT_THAT(notice.GetText().toStdString(), testing::HasSubstr('"' + file.string() + "\" (Is a directory)"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(Window().isActiveWindow());
@@ -196,12 +204,8 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreToldInTheWindowWithoutHolding
 // Nothing will be lost once a save succeeds again, and the strip goes by itself.
 TEST_F(MainWindowTest, TheStripAboutUnsavedSettingsGoesOnceASaveSucceeds)
 {
-    const std::filesystem::path file = Environment::Instance().GetSavedDataPath().filesystemPath() / "settings.xml";
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    OpenWindow();
+    const std::filesystem::path file = OpenWindowThatCannotSaveItsSettings();
     const NoticeStrip& notice = Window().GetNotice();
-    ASSERT_TRUE(RunUntil([&] { return notice.isVisible(); }));
 
     std::filesystem::remove(file);
     Window().move(23, 0);
