@@ -8,18 +8,32 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace {
 constexpr int kPatienceMilliseconds = 120'000;
 } // namespace
 
+// Each test process takes its ports from a range of its own, below those that the system hands out by itself: a port
+// that is merely free when it is chosen could be taken by a test running beside it before its program listens there,
+// and the clients of both tests would then meet in one program.
 std::uint16_t EnableAutomationServer()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::AnyIPv4))
-        throw std::runtime_error("no port is free");
-    Settings::GetInstance().SetEnableSocketServer(true);
-    Settings::GetInstance().SetTcpSocketServerPort(probe.serverPort());
-    return probe.serverPort();
+    constexpr int kFirstPort = 10'000;
+    constexpr int kPortsEach = 10;
+    constexpr int kProcessSlices = 2'000;
+    static int sCalls = 0;
+    const int first = kFirstPort + static_cast<int>(getpid() % kProcessSlices) * kPortsEach;
+    for (int tries = 0; tries < kPortsEach; ++tries) {
+        const auto port = static_cast<std::uint16_t>(first + sCalls++ % kPortsEach);
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::AnyIPv4, port))
+            continue;
+        Settings::GetInstance().SetEnableSocketServer(true);
+        Settings::GetInstance().SetTcpSocketServerPort(port);
+        return port;
+    }
+    throw std::runtime_error("no port of this test's range is free");
 }
 
 AutomationClient::AutomationClient(std::uint16_t port) : mSocket(std::make_unique<QTcpSocket>())
