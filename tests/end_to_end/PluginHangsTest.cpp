@@ -54,6 +54,11 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
     ASSERT_EQ(script.Ask("EXPORT_ANALYZER,1," + frames.string()), "ACK");
     EXPECT_GT(std::ranges::count(ReadWholeFile(frames), '\n'), 10);
 
+    if (fault == std::string("DecodeSpins")) {
+        // Its copy in the second capture would be left running as well, so it fails at once and says why.
+        const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
+        desktop.Xdotool({"key", "--window", box, "Return"});
+    }
     desktop.RequestClose(window);
     ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -31,6 +31,7 @@ struct Destroy {
     {
         analyzer->StopWorkerThread();
         if (analyzer->IsLeftBehind()) {
+            RememberLeftBehind(mPluginName, analyzer->GetFailure());
             VORSK_LOG("Analyzer %s is kept until the program ends, since its decode may still use it",
                       mPluginName.c_str());
             KeepUntilTheProcessEnds(std::shared_ptr<const void>(analyzer, [](const void*) {}));
@@ -212,6 +213,8 @@ std::shared_ptr<Analyzer> AnalyzerManager::Create(const std::string& name) const
 
     std::shared_ptr<Analyzer> analyzer(made, Destroy{name, plugin.mFile, plugin.mDestroyAnalyzer});
     VORSK_LOG("Analyzer Created: %s", name.c_str());
+    if (std::string notice = LeftBehindNoticeOf(name); !notice.empty())
+        analyzer->FailForGood(std::move(notice));
     return analyzer;
 }
 
@@ -219,6 +222,9 @@ std::shared_ptr<Analyzer> AnalyzerManager::CloneAnalyzer(const std::shared_ptr<A
 {
     std::shared_ptr<Analyzer> clone = Create(PluginNameOf(source));
     AnalyzerSetup::Of(*source).ApplyTo(*clone);
+    // What failed for good fails its copies too, such as one whose decode was left running when it was re-run.
+    if (source->HasFailedForGood())
+        clone->FailForGood(source->GetFailure());
     return clone;
 }
 

@@ -5,6 +5,7 @@
 #include "acquisition/storage/DeviceCollection.h"
 #include "acquisition/storage/ProgressManagerImplementation.h"
 #include "core/analyzers/AnalyzerIndex.h"
+#include "core/analyzers/AnalyzerManager.h"
 #include "core/analyzers/AnalyzerSetup.h"
 #include "core/analyzers/LeftBehind.h"
 #include "core/analyzers/PluginCalls.h"
@@ -92,8 +93,10 @@ void ServerSession::EndRun(std::uint32_t index)
     Analyzer& analyzer = AnalyzerAt(mAnalyzers, index);
     analyzer.StopWorkerThread();
     // The decode may read the samples and report to the managers as long as it runs.
-    if (analyzer.IsLeftBehind())
+    if (analyzer.IsLeftBehind()) {
+        RememberLeftBehind(AnalyzerManager::PluginNameOf(mAnalyzers.at(index)), analyzer.GetFailure());
         KeepUntilTheProcessEnds(shared_from_this());
+    }
     mAnalyzerRuns.erase(index);
 }
 

@@ -107,6 +107,13 @@ TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNot
             EXPECT_THAT(log, HasSubstr(notice));
             EXPECT_THAT(log, HasSubstr("Analyzer Probe DecodeSpins is kept until the program ends"));
             EXPECT_FALSE(closed.expired()) << "the samples that it reads";
+
+            // Another of the plug-in's decodes would be left running too: it fails at once with the same notice.
+            mCore.AddCapture(SomeEdges());
+            const std::uint32_t again = StartProbe(fault);
+            WaitForAnalyzerToEnd(api, again);
+            EXPECT_THAT(api.GetAnalyzerFailure(again), HasSubstr("did not stop when asked"));
+            EXPECT_THAT(RecentLog(), Not(HasSubstr(notice)));
         } else {
             EXPECT_THAT(log, Not(HasSubstr(notice)));
             EXPECT_THAT(log, HasSubstr("Analyzer Destroyed: Probe " + fault));
