@@ -186,6 +186,30 @@ TEST_F(VorskDebugDeathTest, ThePrinterWritesEarlyAndLaterLinesInOrder)
                   "  [ A.cpp; A::Early; 1 ]\nRecoverableException: 100%d  [ B.cpp; B::Late; 2 ]\n"));
 }
 
+// The lines logged just before an exit, often its reason, and those after the printer has stopped still reach a
+// console that takes them.
+TEST_F(VorskDebugDeathTest, TheLinesAroundTheStopAreWritten)
+{
+    const auto print = [] {
+        const int output = RedirectOutputToPipe();
+        VorskDebug::StartPrintService();
+        for (int i = 0; i < 200; ++i)
+            VORSK_LOG("before %d", i);
+        VorskDebug::StopPrintService();
+        VORSK_LOG("after");
+        std::string text;
+        char block[4096];
+        for (pollfd input{output, POLLIN, 0}; poll(&input, 1, 0) > 0;)
+            text.append(block, std::max<ssize_t>(read(output, block, sizeof block), 0));
+        WriteWholeFile(ScratchFolder() / "output", text);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(print(), ExitedWithCode(0), "");
+    const std::string text = ReadWholeFile(ScratchFolder() / "output");
+    EXPECT_THAT(text,
+                AllOf(HasSubstr("\nbefore 199  ["), ContainsRegex("\nafter  \\[ VorskDebugTest.cpp; [^\n]*\\]\n$")));
+}
+
 // With a printer thread, and without one, when the system refuses it.
 class BlockedConsoleDeathTest : public VorskDebugDeathTest, public testing::WithParamInterface<bool> {};
 

@@ -38,8 +38,6 @@ public:
     {
         const std::scoped_lock lock(mMutex);
         RecentLines::Instance().Add(line);
-        if (mStopped)
-            return;
         // Once one is dropped, so are the rest until the output has taken what waits, so that one gap has one count.
         if (mDropped > 0 || mPending.size() + line.size() + 1 > kMostPendingBytes)
             ++mDropped;
@@ -74,23 +72,35 @@ public:
         return mThread.joinable() || mStopped;
     }
 
+    // Writes what waits, for as long as the console takes it within a bound, so that the lines logged just before an
+    // exit (often its reason) are not lost. Later lines are written by whoever adds them.
     void Stop()
     {
         std::unique_lock lock(mMutex);
+        mStopDeadline = std::chrono::steady_clock::now() + kPatienceAtStop;
         mStopped = true;
         mWake.notify_all();
         std::thread thread = std::move(mThread);
         lock.unlock();
         if (thread.joinable())
             thread.join();
+        lock.lock();
+        mWritesItself = true;
+        WriteWhatTheOutputTakes();
     }
 
 private:
+    static constexpr std::chrono::milliseconds kPatienceAtStop{1000};
+
     void PrintThread()
     {
         SetThreadName("Printer");
         while (!mStopped)
             WriteOut(WaitForLines());
+        std::unique_lock lock(mMutex);
+        const std::string last = TakePending();
+        lock.unlock();
+        WriteOut(last);
     }
 
     std::string WaitForLines()
@@ -114,11 +124,12 @@ private:
         return text;
     }
 
-    // Holds no lock and keeps looking at the stop flag, so a blocked console holds up neither a caller nor the exit.
+    // Holds no lock and keeps looking at the stop flag, so a blocked console holds up neither a caller nor the exit
+    // for longer than the patience at stop.
     void WriteOut(std::string_view text)
     {
         constexpr std::chrono::milliseconds kPatience(100);
-        while (!text.empty() && !mStopped)
+        while (!text.empty() && !(mStopped && std::chrono::steady_clock::now() >= mStopDeadline))
             text.remove_prefix(Platform::WriteToConsole(Platform::ConsoleStream::Output, text, kPatience));
     }
 
@@ -143,6 +154,8 @@ private:
     std::uint64_t mDropped = 0;
     std::thread mThread;
     std::atomic<bool> mStopped = false;
+    // Set before mStopped, and read only once it is seen.
+    std::chrono::steady_clock::time_point mStopDeadline;
 };
 
 } // namespace
