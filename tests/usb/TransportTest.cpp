@@ -130,7 +130,7 @@ TEST_F(Transport, AFailedStreamReportsOnceAfterItsEndAndAStoppedOneNever)
         calls.clear();
         device->StartStream(
             *device->FindEndpoint(0x82), 4096,
-            [&](SampleBuffer&, bool error) { calls.push_back(error ? "error" : "data"); },
+            [&](SampleBuffer&, StreamOutcome failure) { calls.push_back(failure ? "error" : "data"); },
             [&] {
                 calls.push_back("started");
                 if (stopAt == StopAt::Started)
@@ -155,8 +155,8 @@ TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
     EXPECT_THAT(device->ControlRequestIn(5, 0x31, 0, 0), ElementsAre(0x31, 2, 3, 9, 8));
 
     Bytes sent;
-    const auto fill = [&](SampleBuffer& buffer, bool error) {
-        EXPECT_FALSE(error);
+    const auto fill = [&](SampleBuffer& buffer, StreamOutcome failure) {
+        EXPECT_FALSE(failure);
         std::ranges::fill(buffer, static_cast<std::uint8_t>(sent.size() / 512));
         sent.insert(sent.end(), buffer.begin(), buffer.end());
         if (sent.size() == 25 * 512)
@@ -206,9 +206,9 @@ TEST_F(TransportDeathTest, AStreamThatOutlivesItsStopEndsTheProgramWithAReportIn
     const auto restartWhileReporting = [this] {
         const std::shared_ptr<UsbDevice> device = Open();
         std::atomic<bool> reporting = false;
-        const auto holdTheFailure = [&](SampleBuffer&, bool error) {
-            reporting = error;
-            if (error)
+        const auto holdTheFailure = [&](SampleBuffer&, StreamOutcome failure) {
+            reporting = failure.has_value();
+            if (failure)
                 HoldForever();
         };
         device->StartStream(*device->FindEndpoint(0x82), 4096, holdTheFailure, {}, {});
