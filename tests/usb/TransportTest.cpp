@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <thread>
 
 using testing::ElementsAre;
@@ -166,6 +167,26 @@ TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
     device->JoinStreamThreads();
     EXPECT_EQ(sent.size(), 25 * 512u);
     EXPECT_TRUE(mBed.Instrument()->mStreamedOut == sent);
+}
+
+TEST_F(Transport, AStreamThatFindsNoMemoryForItsDataEndsAndSaysSoOnce)
+{
+    auto device = std::make_unique<Vorsk16Device>(Open(), Use5VoltsCallback());
+    DeviceSettings settings = device->CreateDeviceSettings();
+    settings.Channel(3).EnableDigital(true);
+    settings.SetDigitalOnlyPerformanceOption(settings.GetDigitalOnlyPerforamnceOptions().back());
+    // The receiver stands for the queue, or the next buffer, that cannot be had.
+    device->SetDataCallback([](const DeviceId&, const SampleBuffer&) { throw std::bad_alloc(); });
+    std::vector<StreamFailure> failures;
+    std::promise<void> failed;
+    device->SetErrorCallback([&](const DeviceId&, StreamFailure failure) {
+        failures.push_back(failure);
+        failed.set_value();
+    });
+    device->StartSampling(settings);
+    failed.get_future().wait();
+    device.reset();
+    EXPECT_THAT(failures, ElementsAre(StreamFailure::OutOfMemory));
 }
 
 TEST_F(Transport, AModelEndsItsStreamBeforeItGoes)
