@@ -14,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -78,8 +79,8 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
 
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,1000") == "ACK"; }));
-    // Tight, so that the capture runs into it within a second: its threads alone take much of it.
-    const rlimit limit{.rlim_cur = AddressSpaceOf(program.processId()) + (256 << 20), .rlim_max = RLIM_INFINITY};
+    // Tight, so that the capture runs into it within seconds: its threads alone take much of it.
+    const rlimit limit{.rlim_cur = AddressSpaceOf(program.processId()) + (512 << 20), .rlim_max = RLIM_INFINITY};
     ASSERT_EQ(prlimit(static_cast<pid_t>(program.processId()), RLIMIT_AS, &limit, nullptr), 0);
 
     const std::string kept = ScratchFolder() / "kept.vorskdata";
@@ -109,7 +110,7 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
         std::uint32_t level = 0;
         capture.FindNextLeftBitEdge(end - 1, Channel(kDeviceNumber, index), lastEdge, found, level);
         EXPECT_TRUE(found);
-        EXPECT_GT(lastEdge, end - kRateHz / 1000);
+        EXPECT_GT(lastEdge, end - std::min<std::uint64_t>(end, kRateHz / 1000));
     }
 }
 

@@ -134,7 +134,7 @@ TEST_P(OutOfMemoryCaptureTest, EndsWithTheOutOfMemoryOutcomeAndKeepsARecordingTh
 
     // Every channel holds the kept recording to its end, and its traffic goes on to there.
     const std::uint64_t end = mApi.GetEndingSample();
-    EXPECT_GT(progress.mSecondsKept, 0.1);
+    ASSERT_GT(progress.mSecondsKept, 0.1);
     EXPECT_DOUBLE_EQ(progress.mSecondsKept, static_cast<double>(end - mApi.GetStartingSample()) / kRateHz);
     for (const Channel& channel : settings.mChannels) {
         SCOPED_TRACE(channel.mChannelIndex);
