@@ -124,7 +124,7 @@ void DeviceCollection::FailForLackOfMemory()
     // Before the error, so that whoever sees the error also sees why.
     mOutsideRanOutOfMemory = true;
     mProgressManager->SetError();
-    VORSK_LOG("Out of memory while taking samples");
+    VORSK_LOG("Out of memory while capturing");
 }
 
 bool DeviceCollection::RanOutOfMemory() const
