@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -298,9 +299,23 @@ std::uint32_t Analyzer::Simulate(std::uint64_t newestSample, std::uint32_t sampl
         if (simulator)
             simulator->RunPast(newestSample);
     };
-    // A simulator that has failed is kept, silent, because the device may still be reading its lines.
-    if (!mState->mSimulationFailed)
-        mState->mSimulationFailed = !GuardPluginCall([this] { return DescribePlugin(*this); }, extendTraffic).empty();
+    // A simulator that has failed is kept, silent, because the device may still be reading its lines. One that could
+    // not get memory is not its plug-in's fault: its silence would be recorded as lines that never changed, so it
+    // ends the capture instead.
+    if (!mState->mSimulationFailed) {
+        bool outOfMemory = false;
+        const auto extendWithinMemory = [&] {
+            try {
+                extendTraffic();
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        };
+        mState->mSimulationFailed =
+            !GuardPluginCall([this] { return DescribePlugin(*this); }, extendWithinMemory).empty();
+        if (outOfMemory)
+            throw std::bad_alloc();
+    }
 
     descriptors = simulator ? simulator->Descriptors() : std::vector<SimulationChannelDescriptor*>();
     return static_cast<std::uint32_t>(descriptors.size());

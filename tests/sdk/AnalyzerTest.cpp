@@ -1,14 +1,21 @@
+#include "acquisition/storage/ChunkedArray.h"
 #include "support/platform/Eventually.h"
 #include "support/sdk/AnalyzerRuns.h"
 #include "support/sdk/ScriptedAnalyzer.h"
 
 #include <vorsk/ChannelCursor.h>
+#include <vorsk/SimulationChannelDescriptor.h>
+#include <vorsk/TrafficSimulator.h>
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <functional>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -274,4 +281,76 @@ TEST(Analyzer, AFailingDecoderEndsOnlyItsRun)
         EXPECT_THAT(analyzer.GetFailure(), testing::HasSubstr(fault.second));
         EXPECT_THROW(ExportedText(*analyzer.ShareResults()), std::runtime_error) << "half a result is no success";
     }
+}
+
+namespace {
+
+constexpr Channel kSimulatedLine(1, 0);
+
+// Changes its line at every sample. Its first piece of traffic fails as it is told to.
+class FailingTraffic final : public TrafficSimulator {
+public:
+    FailingTraffic(std::uint32_t sampleRateHz, std::function<void()> failure)
+        : TrafficSimulator(sampleRateHz), mFailure(std::move(failure))
+    {
+        AddLine(kSimulatedLine, false);
+    }
+
+private:
+    void SendNext() override
+    {
+        if (const auto failure = std::exchange(mFailure, nullptr))
+            failure();
+        mHigh = !mHigh;
+        Drive(kSimulatedLine, mHigh);
+        Wait(0);
+    }
+
+    std::function<void()> mFailure;
+    bool mHigh = false;
+};
+
+class SimulatingAnalyzer final : public Analyzer2 {
+public:
+    explicit SimulatingAnalyzer(std::function<void()> failure)
+        : Analyzer2(std::make_unique<NoSettings>()), mFailure(std::move(failure))
+    {
+    }
+
+    void Decode(DecodeRun&) override {}
+    std::uint32_t MinimumSampleRate() const override { return 1; }
+    const char* Name() const override { return "Simulating"; }
+
+private:
+    class NoSettings final : public AnalyzerSettings {};
+
+    std::unique_ptr<AnalyzerResults> MakeResults() const override { return std::make_unique<ScriptedResults>(); }
+    std::unique_ptr<TrafficSimulator> MakeSimulator(std::uint32_t sampleRateHz) const override
+    {
+        return std::make_unique<FailingTraffic>(sampleRateHz, mFailure);
+    }
+
+    const std::function<void()> mFailure;
+};
+
+std::uint64_t SimulatedEdges(SimulatingAnalyzer& analyzer, std::uint64_t newestSample)
+{
+    std::vector<SimulationChannelDescriptor*> descriptors;
+    analyzer.Simulate(newestSample, 1000, descriptors);
+    return descriptors.empty() ? 0 : descriptors.front()->GetData().GetEnd();
+}
+
+} // namespace
+
+// A plug-in's fault silences its traffic. Memory that runs short is none of its doing, and a silent line would be
+// recorded as one that never changed, so that passes on to end the demonstration, and the traffic can go on later.
+TEST(Analyzer, ASimulatorThatFailsFallsSilentButOneThatRunsShortOfMemoryIsNot)
+{
+    SimulatingAnalyzer faulty([] { throw std::runtime_error("broken"); });
+    EXPECT_EQ(SimulatedEdges(faulty, 100), 0u);
+    EXPECT_EQ(SimulatedEdges(faulty, 200), 0u);
+
+    SimulatingAnalyzer starved([] { throw std::bad_alloc(); });
+    EXPECT_THROW(SimulatedEdges(starved, 100), std::bad_alloc);
+    EXPECT_GT(SimulatedEdges(starved, 200), 100u);
 }

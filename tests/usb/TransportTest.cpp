@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <thread>
 
 using testing::ElementsAre;
@@ -130,7 +131,7 @@ TEST_F(Transport, AFailedStreamReportsOnceAfterItsEndAndAStoppedOneNever)
         calls.clear();
         device->StartStream(
             *device->FindEndpoint(0x82), 4096,
-            [&](SampleBuffer&, bool error) { calls.push_back(error ? "error" : "data"); },
+            [&](SampleBuffer&, StreamOutcome failure) { calls.push_back(failure ? "error" : "data"); },
             [&] {
                 calls.push_back("started");
                 if (stopAt == StopAt::Started)
@@ -155,8 +156,8 @@ TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
     EXPECT_THAT(device->ControlRequestIn(5, 0x31, 0, 0), ElementsAre(0x31, 2, 3, 9, 8));
 
     Bytes sent;
-    const auto fill = [&](SampleBuffer& buffer, bool error) {
-        EXPECT_FALSE(error);
+    const auto fill = [&](SampleBuffer& buffer, StreamOutcome failure) {
+        EXPECT_FALSE(failure);
         std::ranges::fill(buffer, static_cast<std::uint8_t>(sent.size() / 512));
         sent.insert(sent.end(), buffer.begin(), buffer.end());
         if (sent.size() == 25 * 512)
@@ -166,6 +167,26 @@ TEST_F(Transport, SendsVendorRequestsAndAnOutgoingStream)
     device->JoinStreamThreads();
     EXPECT_EQ(sent.size(), 25 * 512u);
     EXPECT_TRUE(mBed.Instrument()->mStreamedOut == sent);
+}
+
+TEST_F(Transport, AStreamThatFindsNoMemoryForItsDataEndsAndSaysSoOnce)
+{
+    auto device = std::make_unique<Vorsk16Device>(Open(), Use5VoltsCallback());
+    DeviceSettings settings = device->CreateDeviceSettings();
+    settings.Channel(3).EnableDigital(true);
+    settings.SetDigitalOnlyPerformanceOption(settings.GetDigitalOnlyPerforamnceOptions().back());
+    // The receiver stands for the queue, or the next buffer, that cannot be had.
+    device->SetDataCallback([](const DeviceId&, const SampleBuffer&) { throw std::bad_alloc(); });
+    std::vector<StreamFailure> failures;
+    std::promise<void> failed;
+    device->SetErrorCallback([&](const DeviceId&, StreamFailure failure) {
+        failures.push_back(failure);
+        failed.set_value();
+    });
+    device->StartSampling(settings);
+    failed.get_future().wait();
+    device.reset();
+    EXPECT_THAT(failures, ElementsAre(StreamFailure::OutOfMemory));
 }
 
 TEST_F(Transport, AModelEndsItsStreamBeforeItGoes)
@@ -206,9 +227,9 @@ TEST_F(TransportDeathTest, AStreamThatOutlivesItsStopEndsTheProgramWithAReportIn
     const auto restartWhileReporting = [this] {
         const std::shared_ptr<UsbDevice> device = Open();
         std::atomic<bool> reporting = false;
-        const auto holdTheFailure = [&](SampleBuffer&, bool error) {
-            reporting = error;
-            if (error)
+        const auto holdTheFailure = [&](SampleBuffer&, StreamOutcome failure) {
+            reporting = failure.has_value();
+            if (failure)
                 HoldForever();
         };
         device->StartStream(*device->FindEndpoint(0x82), 4096, holdTheFailure, {}, {});

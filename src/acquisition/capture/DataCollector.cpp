@@ -24,13 +24,17 @@ void DataCollector::OnData(const DeviceId& id, SampleBuffer buffer)
         mOnFull();
 }
 
-void DataCollector::OnError(const DeviceId& id)
+void DataCollector::OnError(const DeviceId& id, StreamFailure failure)
 {
     VORSK_LOG("On Error Event. Id: %" PRIu64, id.mDeviceId);
     const std::lock_guard lock(mMutex);
     const std::shared_ptr<DeviceCollection> collection = mDeviceCollection.lock();
     // A capture that has all its samples is not spoilt by what happens to the device afterwards.
-    if (collection && !collection->GetProgressManager()->IsFull())
+    if (!collection || collection->GetProgressManager()->IsFull())
+        return;
+    if (failure == StreamFailure::OutOfMemory)
+        collection->FailForLackOfMemory();
+    else
         collection->GetProgressManager()->SetError();
 }
 

@@ -15,7 +15,7 @@ public:
     DataCollector(std::weak_ptr<DeviceCollection> collection, std::function<void()> onFull);
 
     void OnData(const DeviceId& id, SampleBuffer buffer);
-    void OnError(const DeviceId& id);
+    void OnError(const DeviceId& id, StreamFailure failure);
 
     // Waits for a call in progress; later ones touch nothing. Not to be called under a lock that `onFull` takes.
     void Close();

@@ -19,21 +19,32 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
 // A demonstration device plays an analyzer's traffic through this. A plug-in whose Simulate fails is named in the log,
-// and the device leaves its traffic out from then on.
+// and the device leaves its traffic out from then on. Running out of memory passes on as std::bad_alloc, which ends
+// the capture.
 SimulationGenerator GuardedSimulation(std::shared_ptr<Analyzer> analyzer)
 {
     return [analyzer = std::move(analyzer)](std::uint64_t newestSample, std::uint32_t sampleRateHz,
                                             std::vector<SimulationChannelDescriptor*>& descriptors) {
         std::uint32_t count = 0;
+        bool outOfMemory = false;
         const std::string failure =
             GuardPluginCall([&] { return DescribePlugin(*analyzer); },
-                            [&] { count = analyzer->Simulate(newestSample, sampleRateHz, descriptors); });
+                            [&] {
+                                try {
+                                    count = analyzer->Simulate(newestSample, sampleRateHz, descriptors);
+                                } catch (const std::bad_alloc&) {
+                                    outOfMemory = true;
+                                }
+                            });
+        if (outOfMemory)
+            throw std::bad_alloc();
         if (!failure.empty())
             throw std::runtime_error(failure);
         return count;

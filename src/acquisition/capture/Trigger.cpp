@@ -14,6 +14,7 @@
 #include "foundation/VorskDebug.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -112,6 +113,9 @@ void Trigger::Start()
             WorkerThread(condition);
         } catch (const ThreadMustExitException&) {
             // Stopped in the middle of a wait.
+        } catch (const std::bad_alloc&) {
+            // Without its search the capture would wait for good.
+            mCapture.mDeviceCollection->FailForLackOfMemory();
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,15 @@ class SimulationChannelDescriptor;
 // Raw samples in the packing of the device that made them.
 using SampleBuffer = std::vector<std::uint8_t>;
 
+// Why a device's stream ended without being asked to. A stream that cannot get memory for its next buffer, or whose
+// demonstration traffic cannot, fails the capture as the store does when it runs short.
+enum class StreamFailure { Device, OutOfMemory };
+// What a stream hands its receiver with each buffer: nothing, or at its end why it failed.
+using StreamOutcome = std::optional<StreamFailure>;
+
 // These three run on a device's stream thread.
 using DataCallback = std::function<void(const DeviceId&, SampleBuffer)>;
-using ErrorCallback = std::function<void(const DeviceId&)>;
+using ErrorCallback = std::function<void(const DeviceId&, StreamFailure)>;
 // An analyzer's Simulate.
 using SimulationGenerator = std::function<std::uint32_t(std::uint64_t newestSample, std::uint32_t sampleRateHz,
                                                         std::vector<SimulationChannelDescriptor*>& descriptors)>;

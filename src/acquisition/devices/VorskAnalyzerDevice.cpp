@@ -55,12 +55,12 @@ void VorskAnalyzerDevice::AddSimulationGenerator(SimulationGenerator generator)
     mSimulationGenerators.push_back(std::move(generator));
 }
 
-std::function<void(SampleBuffer&, bool)> VorskAnalyzerDevice::MakeReadHandler() const
+std::function<void(SampleBuffer&, StreamOutcome)> VorskAnalyzerDevice::MakeReadHandler() const
 {
-    return [this, onData = mDataCallback, onError = mErrorCallback](SampleBuffer& buffer, bool error) {
-        if (error) {
+    return [this, onData = mDataCallback, onError = mErrorCallback](SampleBuffer& buffer, StreamOutcome failure) {
+        if (failure) {
             if (onError)
-                onError(mDeviceId);
+                onError(mDeviceId, *failure);
             return;
         }
         ContractReadData(buffer);

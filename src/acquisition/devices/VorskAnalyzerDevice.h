@@ -70,7 +70,7 @@ protected:
     virtual void ContractReadData(SampleBuffer& /*buffer*/) const {}
 
 private:
-    std::function<void(SampleBuffer& buffer, bool error)> MakeReadHandler() const;
+    std::function<void(SampleBuffer& buffer, StreamOutcome failure)> MakeReadHandler() const;
 
     const std::shared_ptr<UsbDevice> mUsbDevice;
     DeviceId mDeviceId;

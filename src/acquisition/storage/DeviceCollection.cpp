@@ -119,10 +119,18 @@ bool DeviceCollection::IsFinal() const
     return std::ranges::all_of(mDevices, &Device::IsFinal);
 }
 
+void DeviceCollection::FailForLackOfMemory()
+{
+    // Before the error, so that whoever sees the error also sees why.
+    mOutsideRanOutOfMemory = true;
+    mProgressManager->SetError();
+    VORSK_LOG("Out of memory while capturing");
+}
+
 bool DeviceCollection::RanOutOfMemory() const
 {
     const std::lock_guard lock(mLock);
-    return std::ranges::any_of(mDevices, &Device::RanOutOfMemory);
+    return mOutsideRanOutOfMemory || std::ranges::any_of(mDevices, &Device::RanOutOfMemory);
 }
 
 bool DeviceCollection::HasBitCollection(const Channel& channel) const

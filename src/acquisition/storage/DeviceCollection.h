@@ -5,6 +5,7 @@
 
 #include <vorsk/Channel.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,7 +41,10 @@ public:
     bool IsIdle() const;
     // No sample will ever be added: the store was loaded, or its workers have stopped or failed.
     bool IsFinal() const;
-    // The capture's error, if it has one, is that the memory ran short while its samples were stored.
+    // For a part of the capture outside the store, such as the device's stream, that could not get memory: the capture
+    // fails as it does when the store runs short, and what the store holds stays readable.
+    void FailForLackOfMemory();
+    // The capture's error, if it has one, is that the memory ran short while its samples were taken or stored.
     bool RanOutOfMemory() const;
 
     // Whether GetBitCollection accepts the channel; any other is a fatal error there.
@@ -72,4 +76,5 @@ private:
     std::uint32_t mCollectionAnalogSampleRateHz;
     ProgressManager* mProgressManager;
     ConditionManager* mConditionManager;
+    std::atomic<bool> mOutsideRanOutOfMemory = false;
 };

@@ -95,13 +95,13 @@ TEST(DataCollectorTest, StoresUntilFullAndThenOnlyAsksForTheStop)
     EXPECT_EQ(store.mProgressManager->GetOverallProgress().mSamplesCollected, 200u);
     EXPECT_EQ(stops, 1);
 
-    collector.OnError(store.mDeviceId);
+    collector.OnError(store.mDeviceId, StreamFailure::Device);
     EXPECT_FALSE(store.mProgressManager->HasError()) << "a full capture is not lost with its device";
 
     store.mProgressManager->SetTargetSample(1000);
     collector.Close();
     collector.OnData(store.mDeviceId, SampleBuffer(100));
-    collector.OnError(store.mDeviceId);
+    collector.OnError(store.mDeviceId, StreamFailure::Device);
     EXPECT_EQ(store.mProgressManager->GetOverallProgress().mSamplesCollected, 200u);
     EXPECT_FALSE(store.mProgressManager->HasError());
 }

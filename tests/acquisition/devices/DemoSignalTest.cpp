@@ -10,6 +10,7 @@
 #include <vorsk/SimulationChannelDescriptor.h>
 
 #include <future>
+#include <new>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -166,6 +167,10 @@ TEST(DemoSignal, UnusableDescriptorsAndFailingGeneratorsAreIgnored)
     generators.push_back(halfRate.Generator());
     PackedDemoSignal words({0}, kRate, 4096);
     ExpectRandomRuns(UnpackWords(Produce(words, generators, 40), 0, 1), 2, 32'768);
+
+    // Without memory a line would go on as though it never changed, so the stream has to end.
+    generators.push_back([](auto...) -> std::uint32_t { throw std::bad_alloc(); });
+    EXPECT_THROW(Produce(words, generators, 1), std::bad_alloc);
 }
 
 TEST(DemoDevice, LowRatesAreThinnedWithoutShiftingTheSimulatedEdges)

@@ -20,11 +20,11 @@ void FakeReadThread(const std::stop_token& stop, const std::unique_ptr<DemoSigna
     try {
         do {
             SampleBuffer buffer = signal->NextBuffer(simulation);
-            handler(buffer, false);
+            handler(buffer, std::nullopt);
         } while (SleepUntil(start + signal->GetTimeProduced(), stop));
     } catch (const std::bad_alloc&) {
         SampleBuffer none;
-        handler(none, true);
+        handler(none, StreamFailure::OutOfMemory);
     }
 }
 

@@ -14,7 +14,8 @@
 class DemoStream {
 public:
     // Called like a USB stream's data callback.
-    using Handler = std::function<void(SampleBuffer& buffer, bool error)>;
+    // A buffer or its traffic that cannot get memory ends the stream with StreamFailure::OutOfMemory.
+    using Handler = std::function<void(SampleBuffer& buffer, StreamOutcome failure)>;
 
     void Start(std::unique_ptr<DemoSignal> signal, Simulation simulation, Handler handler);
 

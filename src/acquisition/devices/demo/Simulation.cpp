@@ -5,6 +5,7 @@
 #include <vorsk/SimulationChannelDescriptor.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 Simulation::Simulation(std::uint64_t deviceNumber, std::vector<SimulationGenerator> generators)
@@ -23,6 +24,9 @@ std::vector<const SimulationChannelDescriptor*> Simulation::Extend(std::uint64_t
         try {
             const std::size_t count = generator(newestSample, rateHz, descriptors);
             descriptors.resize(std::min(count, descriptors.size()));
+        } catch (const std::bad_alloc&) {
+            // Its lines would go on without their traffic, as though they had not changed.
+            throw;
         } catch (...) {
             VORSK_LOG("An analyzer failed to simulate its traffic and is left out of the demonstration data.");
             generator = nullptr;

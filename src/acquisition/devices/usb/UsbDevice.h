@@ -18,8 +18,8 @@
 class UsbDevice {
 public:
     // Runs on the stream thread once per transfer. An IN stream's receiver may take the buffer; an OUT stream's
-    // source fills it. A stream that fails ends with one call that has an empty buffer and `error` set.
-    using StreamDataCallback = std::function<void(SampleBuffer& buffer, bool error)>;
+    // source fills it. A stream that fails ends with one call that has an empty buffer and says why.
+    using StreamDataCallback = std::function<void(SampleBuffer& buffer, StreamOutcome failure)>;
     using StreamEventCallback = std::function<void()>;
 
     // `hexFileLines` must outlive the transport. `onMessage` may be empty.

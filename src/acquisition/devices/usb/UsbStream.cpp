@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <exception>
+#include <new>
 
 using namespace std::chrono_literals;
 
@@ -41,7 +42,7 @@ public:
         for (std::size_t turn = 0; FinishReadOrWrite(mSlots[turn], stop); turn = (turn + 1) % kSlotCount) {
             Slot& slot = mSlots[turn];
             if (mStream.mEndpoint.IsIn() && mStream.mDataCallback)
-                mStream.mDataCallback(slot.mBuffer, false);
+                mStream.mDataCallback(slot.mBuffer, std::nullopt);
             Queue(slot);
         }
     }
@@ -59,7 +60,7 @@ private:
     {
         slot.mBuffer.resize(mSize);
         if (!mStream.mEndpoint.IsIn())
-            mStream.mDataCallback(slot.mBuffer, false);
+            mStream.mDataCallback(slot.mBuffer, std::nullopt);
         slot.mTransfer.Start(slot.mBuffer);
     }
 
@@ -91,9 +92,10 @@ void Notify(const UsbDevice::StreamEventCallback& callback)
 
 } // namespace
 
-bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop)
+StreamOutcome RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop)
 {
     TransferRing ring(connection, stream);
+    StreamFailure failed = StreamFailure::Device;
     try {
         // Reads wait for the device's first byte; writes must find it listening.
         if (stream.mEndpoint.IsIn()) {
@@ -105,6 +107,10 @@ bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std:
             ring.QueueAll();
         }
         ring.Pump(stop);
+    } catch (const std::bad_alloc&) {
+        // A buffer for the next transfer, or the receiver's queue.
+        VORSK_LOG("The stream failed: out of memory");
+        failed = StreamFailure::OutOfMemory;
     } catch (const std::exception& failure) {
         VORSK_LOG("The stream failed: %s", failure.what());
     }
@@ -115,13 +121,13 @@ bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std:
     } catch (const RecoverableException&) {
         // A device that cannot be told to stop is gone or hung, which its next command will show.
     }
-    return stopped;
+    return stopped ? std::nullopt : StreamOutcome(failed);
 }
 
-void ReportStreamFailure(const UsbStream& stream)
+void ReportStreamFailure(const UsbStream& stream, StreamFailure failure)
 {
     if (stream.mDataCallback) {
         SampleBuffer none;
-        stream.mDataCallback(none, true);
+        stream.mDataCallback(none, failure);
     }
 }

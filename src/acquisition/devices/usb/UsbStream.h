@@ -3,6 +3,7 @@
 #include "acquisition/devices/usb/UsbDevice.h"
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 
 class UsbConnection;
@@ -17,8 +18,8 @@ struct UsbStream {
 };
 
 // The body of the "Read" or "Write" thread: keeps the pipe busy until `stop` is asked or a transfer fails, then runs
-// the ended callback. False when a transfer failed unasked, which the thread then reports through ReportStreamFailure.
-bool RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop);
+// the ended callback. Why it failed when it ended unasked, which the thread then reports through ReportStreamFailure.
+StreamOutcome RunUsbStream(UsbConnection& connection, const UsbStream& stream, const std::stop_token& stop);
 
-// The one call with an empty buffer and `error` set, through which a failed stream reaches its receiver.
-void ReportStreamFailure(const UsbStream& stream);
+// The one call with an empty buffer and the failure, through which a failed stream reaches its receiver.
+void ReportStreamFailure(const UsbStream& stream, StreamFailure failure);

@@ -111,10 +111,10 @@ void WindowsUsbDevice::StartStream(const UsbEndpoint& endpoint, std::uint32_t tr
                                             done = std::move(done)]() mutable {
                 SetThreadName(name);
                 ThreadPriority::SetCurrentThreadPriority(ThreadPriority::Level::AboveNormal);
-                const bool stopped = RunUsbStream(*mConnection, stream, stop);
+                const StreamOutcome failure = RunUsbStream(*mConnection, stream, stop);
                 mStreamInProgress = false;
-                if (!stopped)
-                    ReportStreamFailure(stream);
+                if (failure)
+                    ReportStreamFailure(stream, *failure);
                 done.set_value();
             });
     } catch (const ThreadStartError&) {

@@ -158,9 +158,10 @@ void ProgressDialog::OnError(const CaptureProgress& progress)
     const bool triggered = progress.mTriggered;
     // Only a device that could not keep up is helped by a lower rate.
     const bool rateWasTheCause = !progress.mOutOfMemory && progress.mErrorReason.empty();
-    if (progress.mOutOfMemory)
+    if (progress.mOutOfMemory) {
+        VORSK_LOG("The capture ran out of memory.");
         mErrorDialog = new OutOfMemoryDialog(this, triggered ? std::optional(progress.mSecondsKept) : std::nullopt);
-    else if (!rateWasTheCause)
+    } else if (!rateWasTheCause)
         mErrorDialog = new CaptureFailureDialog(this, triggered, QString::fromStdString(progress.mErrorReason));
     else
         mErrorDialog = new SampleRateErrorDialog(this, triggered);

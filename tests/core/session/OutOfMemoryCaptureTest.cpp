@@ -1,0 +1,157 @@
+// A capture one of whose parts is refused memory. The refusal is this test's own: it replaces the allocator of this
+// test program, which then refuses the large allocations of one thread, as a system does that has no more to give.
+
+#include "acquisition/storage/BitCollection.h"
+#include "acquisition/storage/DeviceCollection.h"
+#include "foundation/settings/TriggerSettings.h"
+#include "support/core/CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct Refusal {
+    const char* mThread = nullptr;
+    // The sizes that are refused. Others go on: the log and the error handling need a little, and every thread takes
+    // a stack of its own for crash reports as it names itself.
+    std::size_t mLeastBytes = 0;
+    std::size_t mMostBytes = SIZE_MAX;
+};
+
+// One allocation is refused, the first one that fits.
+std::atomic<Refusal*> gRefusal = nullptr;
+
+bool IsRefused(std::size_t bytes)
+{
+    Refusal* refusal = gRefusal.load(std::memory_order_relaxed);
+    if (!refusal || bytes < refusal->mLeastBytes || bytes > refusal->mMostBytes)
+        return false;
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return std::strcmp(name, refusal->mThread) == 0 && gRefusal.compare_exchange_strong(refusal, nullptr);
+}
+
+void* Allocate(std::size_t bytes)
+{
+    if (IsRefused(bytes))
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(bytes == 0 ? 1 : bytes))
+        return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+[[gnu::visibility("default")]] void* operator new(std::size_t bytes)
+{
+    return Allocate(bytes);
+}
+
+[[gnu::visibility("default")]] void* operator new[](std::size_t bytes)
+{
+    return Allocate(bytes);
+}
+
+[[gnu::visibility("default")]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::visibility("default")]] void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::visibility("default")]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::visibility("default")]] void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+
+constexpr std::uint64_t kEndless = 1'000'000'000'000;
+constexpr std::uint32_t kRateHz = 16'000'000;
+
+struct RefusedPart {
+    Refusal mRefusal;
+    // Refused only once the capture has recorded something, which it then keeps.
+    bool mWhileRecording = true;
+};
+
+void PrintTo(const RefusedPart& part, std::ostream* stream)
+{
+    *stream << part.mRefusal.mThread;
+}
+
+class OutOfMemoryCaptureTest : public testing::TestWithParam<RefusedPart>, protected CoreFixture {
+protected:
+    ~OutOfMemoryCaptureTest() override { gRefusal = nullptr; }
+
+    Refusal mRefusal = GetParam().mRefusal;
+};
+
+TEST_P(OutOfMemoryCaptureTest, EndsWithTheOutOfMemoryOutcomeAndKeepsARecordingThatIsWholeToItsEnd)
+{
+    AddAnalyzer("Async Serial", {0});
+    AddAnalyzer("I2C", {1, 2});
+    const CaptureSettings settings = DemoSettings(DeviceType::Vorsk16, kRateHz, kEndless, 3);
+    if (!GetParam().mWhileRecording) {
+        // A trigger that has to watch a second channel, and that the traffic never meets.
+        auto trigger = std::make_shared<TriggerSettings>();
+        trigger->setTriggerChannel(settings.mChannels[0]);
+        trigger->setRequiredHighChannel(settings.mChannels[1]);
+        trigger->setTriggerType(TriggerType::HighPulse);
+        trigger->SetPulseWidth(1000.0, 2000.0);
+        gRefusal = &mRefusal;
+        mApi.CreateNewCaptureSession(settings, trigger);
+        const CaptureProgress progress = FinishCapture();
+        EXPECT_TRUE(progress.mHasError);
+        EXPECT_TRUE(progress.mOutOfMemory);
+        EXPECT_FALSE(progress.mTriggered);
+        EXPECT_EQ(gRefusal, nullptr);
+        return;
+    }
+
+    mApi.CreateNewCaptureSession(settings, nullptr);
+    ASSERT_TRUE(Eventually([&] { return mApi.GetCaptureProgress().mSamplesCollected >= kRateHz / 10; }));
+    gRefusal = &mRefusal;
+    const CaptureProgress progress = FinishCapture();
+    EXPECT_TRUE(progress.mHasError);
+    EXPECT_TRUE(progress.mOutOfMemory);
+    ASSERT_TRUE(progress.mTriggered);
+
+    // Every channel holds the kept recording to its end, and its traffic goes on to there.
+    const std::uint64_t end = mApi.GetEndingSample();
+    ASSERT_GT(progress.mSecondsKept, 0.1);
+    EXPECT_DOUBLE_EQ(progress.mSecondsKept, static_cast<double>(end - mApi.GetStartingSample()) / kRateHz);
+    for (const Channel& channel : settings.mChannels) {
+        SCOPED_TRACE(channel.mChannelIndex);
+        EXPECT_GE(mApi.GetDeviceCollection()->GetBitCollection(channel)->GetEndingSample(), end);
+        std::uint64_t lastEdge = 0;
+        bool found = false;
+        std::uint32_t level = 0;
+        mApi.FindNextLeftBitEdge(end - 1, channel, lastEdge, found, level);
+        EXPECT_TRUE(found);
+        EXPECT_GT(lastEdge, end - kRateHz / 1000);
+    }
+}
+
+// The device's stream with its simulated traffic; the encoder and the store; the trigger's search.
+INSTANTIATE_TEST_SUITE_P(EachPart, OutOfMemoryCaptureTest,
+                         testing::Values(RefusedPart{{"Demonstration", 16 << 10}},
+                                         RefusedPart{{"Device worker", 16 << 10}},
+                                         RefusedPart{{"Trigger", 0, 4 << 10}, false}));
+
+} // namespace
