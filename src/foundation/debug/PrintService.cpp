@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -169,6 +170,8 @@ void VorskDebug::Print(const char* file, std::uint32_t line, const char* functio
         va_end(arguments);
         AddMessage(FormatLine(std::string_view(message).substr(0, kMaxMessageLength), file, ShortFunctionName(function),
                               std::to_string(line)));
+    } catch (const std::bad_alloc&) {
+        // A line that cannot get memory is lost, rather than the program: memory runs short only under load.
     } catch (...) {
         VORSK_FATAL("");
     }

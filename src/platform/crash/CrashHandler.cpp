@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <new>
 
 namespace Platform {
 namespace {
@@ -29,7 +30,11 @@ public:
         stack_t stack{};
         if (sigaltstack(nullptr, &stack) != 0 || !(stack.ss_flags & SS_DISABLE))
             return;
-        mMemory = std::make_unique_for_overwrite<char[]>(kCrashStackSize);
+        // Without one, a thread still runs, and only an overflow of its stack goes unreported: a thread that is
+        // started when memory runs short must not end the program for it.
+        mMemory.reset(new (std::nothrow) char[kCrashStackSize]);
+        if (!mMemory)
+            return;
         stack = {mMemory.get(), 0, kCrashStackSize};
         sigaltstack(&stack, nullptr);
     }

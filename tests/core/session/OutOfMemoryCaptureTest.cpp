@@ -3,7 +3,10 @@
 
 #include "acquisition/storage/BitCollection.h"
 #include "acquisition/storage/DeviceCollection.h"
+#include "foundation/Threads.h"
+#include "foundation/VorskDebug.h"
 #include "foundation/settings/TriggerSettings.h"
+#include "platform/ThreadControl.h"
 #include "support/core/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -153,5 +157,29 @@ INSTANTIATE_TEST_SUITE_P(EachPart, OutOfMemoryCaptureTest,
                          testing::Values(RefusedPart{{"Demonstration", 16 << 10}},
                                          RefusedPart{{"Device worker", 16 << 10}},
                                          RefusedPart{{"Trigger", 0, 4 << 10}, false}));
+
+} // namespace
+
+namespace {
+
+// What every thread of a capture does before its work: it names itself, which takes a stack for crash reports, and it
+// logs. Neither may end the program when memory runs short.
+TEST(OutOfMemoryThread, AThreadRefusedItsCrashStackOrALogLineRunsOn)
+{
+    for (Refusal refusal : {Refusal{"Refused stack", 128 << 10, 128 << 10}, Refusal{"Refused line"}}) {
+        SCOPED_TRACE(refusal.mThread);
+        bool ranOn = false;
+        std::thread([&] {
+            Platform::SetCurrentThreadName(refusal.mThread);
+            gRefusal = &refusal;
+            SetThreadName(refusal.mThread);
+            VORSK_LOG("A line that may be lost");
+            ranOn = true;
+        }).join();
+        EXPECT_EQ(gRefusal, nullptr);
+        gRefusal = nullptr;
+        EXPECT_TRUE(ranOn);
+    }
+}
 
 } // namespace
