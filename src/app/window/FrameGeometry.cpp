@@ -30,7 +30,7 @@ Qt::Edges GetSides(FrameEdge edge)
 }
 } // namespace
 
-std::optional<FrameEdge> FindFrameEdge(const QRect& window, QPoint point)
+std::optional<FrameEdge> FindFrameEdge(const QRect& window, QPoint point, bool onControl)
 {
     if (!window.contains(point))
         return std::nullopt;
@@ -40,14 +40,10 @@ std::optional<FrameEdge> FindFrameEdge(const QRect& window, QPoint point)
     const bool right = point.x() >= window.right() - kZoneWidth;
     const bool bottom = point.y() >= window.bottom() - kZoneWidth;
     const std::pair<bool, FrameEdge> zones[] = {
-        {top && left, FrameEdge::TopLeft},
-        {bottom && right, FrameEdge::BottomRight},
-        {top && right, FrameEdge::TopRight},
-        {bottom && left, FrameEdge::BottomLeft},
-        {left, FrameEdge::Left},
-        {right, FrameEdge::Right},
-        {top, FrameEdge::Top},
-        {bottom, FrameEdge::Bottom},
+        {top && left, FrameEdge::TopLeft},     {bottom && right, FrameEdge::BottomRight},
+        {top && right, FrameEdge::TopRight},   {bottom && left, FrameEdge::BottomLeft},
+        {left && !onControl, FrameEdge::Left}, {right && !onControl, FrameEdge::Right},
+        {top && !onControl, FrameEdge::Top},   {bottom && !onControl, FrameEdge::Bottom},
     };
     for (const auto& [holdsPoint, edge] : zones) {
         if (holdsPoint)

@@ -7,8 +7,10 @@
 // The side or corner by which the frameless main window is resized.
 enum class FrameEdge { Top, Bottom, Left, Right, TopLeft, BottomLeft, TopRight, BottomRight };
 
-// The resize zone of `window` that holds `point`.
-std::optional<FrameEdge> FindFrameEdge(const QRect& window, QPoint point);
+// The resize zone of `window` that holds `point`. Where `point` lies on a control, a side's zone yields to it, so that
+// a scroll bar or a button near the edge takes its press. A corner does not: it is the only grip for two sides at once,
+// and the window keeps its controls' pictures out of the corners.
+std::optional<FrameEdge> FindFrameEdge(const QRect& window, QPoint point, bool onControl);
 
 Qt::CursorShape GetResizeCursor(FrameEdge edge);
 

@@ -1,5 +1,7 @@
 #include "app/window/FrameResizer.h"
 
+#include "app/window/FrameControls.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -100,7 +102,8 @@ std::optional<FrameEdge> FrameResizer::FindEdge(const QMouseEvent& event) const
 {
     if (mWindow.isMaximized())
         return std::nullopt;
-    return FindFrameEdge(mWindow.rect(), event.position().toPoint());
+    const QPoint point = event.position().toPoint();
+    return FindFrameEdge(mWindow.rect(), point, LiesOnControl(mWindow, point));
 }
 
 void FrameResizer::DragTo(const QMouseEvent& event)

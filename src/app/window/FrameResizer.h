@@ -11,8 +11,9 @@
 class QMouseEvent;
 class QWidget;
 
-// Lets the user resize a frameless window by its edges and corners. A double click on the top or bottom edge toggles
-// between the screen's full height and the height before.
+// Lets the user resize a frameless window by its edges and corners, except where a control lies in the margin: a press
+// there is the control's. A double click on the top or bottom edge toggles between the screen's full height and the
+// height before.
 class FrameResizer : public QObject {
     Q_OBJECT
 

@@ -14,6 +14,23 @@
 
 namespace {
 
+// Counts the presses that reach a control, and keeps them from it, so that none opens, starts or minimises anything.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(QWidget& control) : QObject(&control) { control.installEventFilter(this); }
+
+    int mPresses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        ++mPresses;
+        return true;
+    }
+};
+
 class MainWindowTest : public WindowTest {
 protected:
     std::string Title() const { return Window().findChild<VorskTitleBar*>()->GetTitle().toStdString(); }
@@ -154,6 +171,60 @@ TEST_F(MainWindowTest, ResizesByItsFrameAndComesBackAtTheSamePlace)
     Window().showNormal();
     Settle();
     EXPECT_EQ(Window().geometry(), resized);
+}
+
+// The frame's margin is 8 pixels wide, and 9 on the right and at the bottom. Controls reach into it on the left, at the
+// top and on the right; the tabs end above it.
+TEST_F(MainWindowTest, TheFrameMarginYieldsToTheControlsInItAndResizesBesideThem)
+{
+    Settings::GetInstance().SetWindowGeometry({.mX = 10, .mY = 40, .mWidth = 760, .mHeight = 700});
+    OpenWindow();
+    const QRect inside = Window().rect().adjusted(8, 8, -9, -9);
+    const auto control = [this](const char* name) -> QWidget& { return *Window().findChild<QWidget*>(name); };
+    const auto rectOf = [this](const QWidget& widget) {
+        return QRect(widget.mapTo(&Window(), QPoint()), widget.size());
+    };
+    const QRect start = rectOf(control("Start button"));
+    const QRect minimize = rectOf(control("minimize"));
+    const QRect add = rectOf(control("AddAnalyzerButton"));
+    const struct {
+        QWidget& mControl;
+        QPoint mPress;
+        QPoint mOutward;
+    } controls[] = {
+        {control("Start button"), {start.left(), start.center().y()}, {-12, 0}},
+        {control("minimize"), {minimize.center().x(), 0}, {0, -12}},
+        {control("AddAnalyzerButton"), {add.right(), add.center().y()}, {12, 0}},
+    };
+    const QRect frame = Window().geometry();
+    for (const auto& [widget, press, outward] : controls) {
+        SCOPED_TRACE(widget.objectName().toStdString() + " at " + std::to_string(press.x()) + ", " +
+                     std::to_string(press.y()));
+        ASSERT_FALSE(inside.contains(press)) << "the control lies outside the margin";
+        const PressCounter counter(widget);
+        MoveMouse(Window(), press);
+        EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
+        DragFrame(press, outward);
+        EXPECT_EQ(counter.mPresses, 1);
+        EXPECT_EQ(Window().geometry(), frame);
+    }
+
+    // Beside the button, and in the corner over the close button's empty top. The edge follows the mouse.
+    const QPoint besideTheButton(Window().width() - 2, add.center().y());
+    MoveMouse(Window(), besideTheButton);
+    EXPECT_EQ(Window().cursor().shape(), Qt::SizeHorCursor);
+    DragFrame(besideTheButton, {12, 0});
+    const QRect wider = frame.adjusted(0, 0, 10, 0);
+    EXPECT_EQ(Window().geometry(), wider);
+
+    const QPoint corner(Window().width() - 2, 2);
+    const PressCounter closeCounter(control("close"));
+    MoveMouse(Window(), corner);
+    EXPECT_EQ(Window().cursor().shape(), Qt::SizeBDiagCursor);
+    DragFrame(corner, {12, -12});
+    EXPECT_EQ(closeCounter.mPresses, 0);
+    EXPECT_LT(Window().geometry().top(), wider.top());
+    EXPECT_GT(Window().geometry().width(), wider.width());
 }
 
 // The capture view comes after the first placement, and raises the window's least size.

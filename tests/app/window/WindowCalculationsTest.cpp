@@ -21,12 +21,26 @@ TEST(FrameGeometryTest, EachZoneMovesItsOwnSidesOnly)
         {{108, 207}, FrameEdge::Top, {0, 10, 0, 0}},       {{590, 491}, FrameEdge::Bottom, {0, 0, 0, 10}},
     };
     for (const auto& [press, edge, growth] : cases) {
-        EXPECT_EQ(FindFrameEdge(kWindow, press), edge);
+        EXPECT_EQ(FindFrameEdge(kWindow, press, false), edge);
         const QPoint mouse(growth.left() ? 90 : 610, growth.top() ? 190 : 510);
         EXPECT_EQ(DragFrameEdge(kWindow, edge, mouse, {50, 50}), kWindow + growth);
     }
     for (const QPoint elsewhere : {QPoint(108, 208), QPoint(590, 490), QPoint(99, 300)})
-        EXPECT_EQ(FindFrameEdge(kWindow, elsewhere), std::nullopt);
+        EXPECT_EQ(FindFrameEdge(kWindow, elsewhere, false), std::nullopt);
+}
+
+TEST(FrameGeometryTest, ASideYieldsToAControlAndACornerDoesNot)
+{
+    const struct {
+        QPoint mPress;
+        std::optional<FrameEdge> mEdge;
+    } cases[] = {
+        {{100, 300}, std::nullopt},          {{599, 300}, std::nullopt},           {{300, 200}, std::nullopt},
+        {{300, 499}, std::nullopt},          {{107, 207}, FrameEdge::TopLeft},     {{599, 200}, FrameEdge::TopRight},
+        {{100, 499}, FrameEdge::BottomLeft}, {{591, 491}, FrameEdge::BottomRight},
+    };
+    for (const auto& [press, edge] : cases)
+        EXPECT_EQ(FindFrameEdge(kWindow, press, true), edge) << press.x() << ", " << press.y();
 }
 
 TEST(FrameGeometryTest, TheMinimumSizeNeverPushesTheWindowAway)
