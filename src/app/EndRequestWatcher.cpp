@@ -3,15 +3,22 @@
 #include "foundation/VorskDebug.h"
 #include "platform/EndRequests.h"
 
-#include <QCoreApplication>
+#include "ui/dialogs/capture/ProgressDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
-EndRequestWatcher::EndRequestWatcher() : mNotifier(Platform::GetEndRequestDescriptor(), QSocketNotifier::Read)
+EndRequestWatcher::EndRequestWatcher()
 {
-    mNotifier.setEnabled(Platform::GetEndRequestDescriptor() >= 0);
-    QObject::connect(&mNotifier, &QSocketNotifier::activated, [this] { MeetRequest(); });
+    if (const int descriptor = Platform::GetEndRequestDescriptor(); descriptor >= 0) {
+        mNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        QObject::connect(mNotifier.get(), &QSocketNotifier::activated, [this] { MeetRequest(); });
+    }
 }
 
 void EndRequestWatcher::MeetRequest()
@@ -19,6 +26,19 @@ void EndRequestWatcher::MeetRequest()
     Platform::DrainEndRequests();
     IsEndRequested();
     QCoreApplication::exit(0);
+}
+
+void CancelOpenDialogs()
+{
+    // A dialog's cancel may take others with it.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows.emplace_back(widget);
+    for (const QPointer<QWidget>& widget : windows) {
+        auto* dialog = qobject_cast<QDialog*>(widget.data());
+        if (dialog && dialog->isVisible() && !qobject_cast<ProgressDialog*>(dialog))
+            dialog->reject();
+    }
 }
 
 bool IsEndRequested()

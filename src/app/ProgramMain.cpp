@@ -39,8 +39,10 @@ int RunMainWindow()
     }
     // A request to end leaves the loop with the window still open, or comes before it is shown: it is closed as the
     // user would, which saves what a close saves.
-    if (IsEndRequested())
+    if (IsEndRequested()) {
+        CancelOpenDialogs();
         window.close();
+    }
     return exitCode;
 }
 // The settings need nothing of Qt's application, whose making takes longer than reading them. A data folder that
