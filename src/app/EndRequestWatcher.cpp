@@ -2,7 +2,6 @@
 
 #include "foundation/VorskDebug.h"
 #include "platform/EndRequests.h"
-
 #include "ui/dialogs/capture/ProgressDialog.h"
 
 #include <QApplication>
@@ -12,6 +11,18 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+
+namespace {
+// Once, by whichever notices the request first.
+void LogEndRequest(int signalNumber)
+{
+    static bool sIsLogged = false;
+    if (!std::exchange(sIsLogged, true)) {
+        const char* name = sigabbrev_np(signalNumber);
+        VORSK_LOG("Ending at the request of SIG%s", name ? name : "?");
+    }
+}
+} // namespace
 
 EndRequestWatcher::EndRequestWatcher()
 {
@@ -24,7 +35,7 @@ EndRequestWatcher::EndRequestWatcher()
 void EndRequestWatcher::MeetRequest()
 {
     Platform::DrainEndRequests();
-    IsEndRequested();
+    LogEndRequest(Platform::GetEndRequestSignal());
     QCoreApplication::exit(0);
 }
 
@@ -44,10 +55,7 @@ void CancelOpenDialogs()
 bool IsEndRequested()
 {
     const int signalNumber = Platform::GetEndRequestSignal();
-    static bool sIsLogged = false;
-    if (signalNumber != 0 && !std::exchange(sIsLogged, true)) {
-        const char* name = sigabbrev_np(signalNumber);
-        VORSK_LOG("Ending at the request of SIG%s", name ? name : "?");
-    }
+    if (signalNumber != 0)
+        LogEndRequest(signalNumber);
     return signalNumber != 0;
 }
