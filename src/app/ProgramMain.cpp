@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include "app/EndRequestWatcher.h"
 #include "app/QtThreads.h"
 #include "app/window/VorskWindow.h"
 #include "app/window/WindowIcon.h"
@@ -10,6 +11,7 @@
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
 #include "platform/Console.h"
+#include "platform/EndRequests.h"
 #include "ui/widgets/FontConfiguration.h"
 #include "ui/widgets/Look.h"
 
@@ -30,8 +32,18 @@ int RunMainWindow()
                                          Environment::Instance().GetAnalyzerPath().filesystemAbsolutePath());
     VorskWindow window;
     preload.reset();
-    window.show();
-    return QApplication::exec();
+    int exitCode = 0;
+    if (!IsEndRequested()) {
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    // A request to end leaves the loop with the window still open, or comes before it is shown: it is closed as the
+    // user would, which saves what a close saves.
+    if (IsEndRequested()) {
+        CancelOpenDialogs();
+        window.close();
+    }
+    return exitCode;
 }
 // The settings need nothing of Qt's application, whose making takes longer than reading them. A data folder that
 // cannot be made is handed to the main thread, which tells the user.
@@ -93,6 +105,7 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     SetThreadName("Main");
     VorskDebug::InstallCrashFilter();
     VorskDebug::StartPrintService();
+    Platform::InstallEndRequestHandlers();
     if (finishReadingFontConfiguration)
         AdoptFontConfigurationReading(finishReadingFontConfiguration);
     else
@@ -113,6 +126,7 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     } catch (const ThreadStartError& error) {
         std::_Exit(EndForWantOfThreads(error));
     }
+    const EndRequestWatcher endRequests;
     BeginInstallingLook();
     if (settingsLoad.joinable())
         settingsLoad.join();
@@ -128,7 +142,13 @@ int RunProgram(int argc, char** argv, void (*finishReadingFontConfiguration)())
     }
     InstallWindowIcon();
 
-    const int exitCode = RunMainWindow();
+    // A request to end that came during the start needs no window: nothing has changed yet. The fonts are still being
+    // added, which needs Qt's application, and no window waits for them.
+    int exitCode = EXIT_SUCCESS;
+    if (IsEndRequested())
+        FinishInstallingFonts();
+    else
+        exitCode = RunMainWindow();
 
     // The window has joined every thread that uses these.
     VorskDebug::StopPrintService();

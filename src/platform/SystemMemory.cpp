@@ -1,30 +1,28 @@
 #include "platform/SystemMemory.h"
 
-#include <fstream>
-#include <limits>
-#include <optional>
-#include <string>
+#include "platform/MemoryLimits.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace Platform {
 
+namespace {
+std::uint64_t ReadResourceLimit(int resource)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kNoMemoryLimit;
+    return limit.rlim_cur;
+}
+} // namespace
+
 std::uint64_t GetAvailableMemory()
 {
-    std::optional<std::uint64_t> memoryKiB;
-    std::uint64_t swapKiB = 0;
-
-    std::ifstream figures("/proc/meminfo");
-    std::string name;
-    for (std::uint64_t value = 0; figures >> name >> value;) {
-        if (name == "MemAvailable:")
-            memoryKiB = value;
-        else if (name == "SwapFree:")
-            swapKiB = value;
-        figures.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    return memoryKiB ? (*memoryKiB + swapKiB) * 1024 : std::numeric_limits<std::uint64_t>::max();
+    static const MemoryLimits sSystem("/");
+    // Read at every look: a limit may be set on the running process from outside.
+    return sSystem.GetAvailableBytes({ReadResourceLimit(RLIMIT_AS), ReadResourceLimit(RLIMIT_DATA)});
 }
 
 void* MapHugePageable(std::size_t bytes)

@@ -5,8 +5,9 @@
 
 namespace Platform {
 
-// The bytes that programs can still take, swap included, before the system starts to end them. The largest value when
-// the system does not tell.
+// The bytes that this process can still take before the system refuses them or starts to end programs: the least that
+// the machine (swap included), the process's memory control groups and its address space and data limits leave (see
+// MemoryLimits). The largest value when nothing tells.
 std::uint64_t GetAvailableMemory();
 
 // Hands back to the system what this process has freed but its allocator still keeps.

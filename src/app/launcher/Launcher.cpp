@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -55,6 +56,14 @@ void* Load(const std::string& name)
 
 int LaunchProgram(int argc, char** argv, const std::vector<std::string>& furtherModules)
 {
+    // A request to end that comes while the libraries load waits for the program, which meets it once it can (see
+    // platform/EndRequests.h). The thread below keeps the mask, and never sees such a request.
+    sigset_t endRequests;
+    sigemptyset(&endRequests);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&endRequests, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &endRequests, nullptr);
+
     try {
         Reader() = std::thread([] {
             // The system keeps 15 letters of a thread's name, as the program's own threads are named.

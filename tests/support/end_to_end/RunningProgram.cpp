@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +46,20 @@ RunningProgram::RunningProgram(const QStringList& arguments, const QString& path
 RunningProgram::~RunningProgram()
 {
     mProcess.waitForFinished(0);
-    EXPECT_EQ(mProcess.state(), QProcess::Running) << Log();
+    EXPECT_TRUE(mIsEnded || mProcess.state() == QProcess::Running) << Log();
     mProcess.kill();
     mProcess.waitForFinished(-1);
     if (mOutputPipe >= 0)
         close(mOutputPipe);
+}
+
+int RunningProgram::EndBy(int signalNumber)
+{
+    mIsEnded = true;
+    kill(static_cast<pid_t>(mProcess.processId()), signalNumber);
+    if (!mProcess.waitForFinished(120'000) || mProcess.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return mProcess.exitCode();
 }
 
 std::vector<std::filesystem::path> RunningProgram::GetOpenFiles() const

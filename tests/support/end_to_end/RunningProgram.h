@@ -20,6 +20,8 @@ public:
     ~RunningProgram();
 
     std::uint16_t GetPort() const { return mPort; }
+    // Sends the signal and waits for the end; the exit code, or -1 when it ended otherwise or not within two minutes.
+    int EndBy(int signalNumber);
     int GetProcessId() const { return static_cast<int>(mProcess.processId()); }
     // What it has open now. Sockets and pipes have names too.
     std::vector<std::filesystem::path> GetOpenFiles() const;
@@ -42,6 +44,7 @@ private:
     const std::string mLogPath;
     int mOutputPipe = -1;
     QProcess mProcess;
+    bool mIsEnded = false;
 };
 
 // True once the program has taken almost no processor time for a while, as when it reads no more. Each call that comes
