@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -61,6 +62,36 @@ void* Allocate(std::size_t bytes)
 [[gnu::visibility("default")]] void* operator new[](std::size_t bytes)
 {
     return Allocate(bytes);
+}
+
+// The forms that give null rather than throw, so that no allocation of this program comes from another allocator
+// than the one that frees it (a sanitizer tells them apart).
+[[gnu::visibility("default")]] void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+[[gnu::visibility("default")]] void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+[[gnu::visibility("default")]] void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::visibility("default")]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
 }
 
 [[gnu::visibility("default")]] void operator delete(void* memory) noexcept
@@ -169,14 +200,20 @@ TEST(OutOfMemoryThread, AThreadRefusedItsCrashStackOrALogLineRunsOn)
     for (Refusal refusal : {Refusal{"Refused stack", 128 << 10, 128 << 10}, Refusal{"Refused line"}}) {
         SCOPED_TRACE(refusal.mThread);
         bool ranOn = false;
+        // A sanitizer gives each thread a stack for signals of its own, and no other is then taken.
+        bool hadStack = false;
         std::thread([&] {
+            stack_t stack{};
+            hadStack = sigaltstack(nullptr, &stack) == 0 && !(stack.ss_flags & SS_DISABLE);
             Platform::SetCurrentThreadName(refusal.mThread);
             gRefusal = &refusal;
             SetThreadName(refusal.mThread);
             VORSK_LOG("A line that may be lost");
             ranOn = true;
         }).join();
-        EXPECT_EQ(gRefusal, nullptr);
+        if (!hadStack || refusal.mLeastBytes == 0) {
+            EXPECT_EQ(gRefusal, nullptr);
+        }
         gRefusal = nullptr;
         EXPECT_TRUE(ranOn);
     }
