@@ -84,32 +84,33 @@ void* Allocate(std::size_t bytes)
     }
 }
 
-[[gnu::visibility("default")]] void operator delete(void* memory, const std::nothrow_t&) noexcept
+// Never inlined: the compiler would otherwise see a block from operator new handed to free, and warn of a mismatch.
+[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
 
-[[gnu::visibility("default")]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
+[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
 
-[[gnu::visibility("default")]] void operator delete(void* memory) noexcept
+[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
-[[gnu::visibility("default")]] void operator delete[](void* memory) noexcept
+[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory) noexcept
 {
     std::free(memory);
 }
 
-[[gnu::visibility("default")]] void operator delete(void* memory, std::size_t) noexcept
+[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
 
-[[gnu::visibility("default")]] void operator delete[](void* memory, std::size_t) noexcept
+[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
