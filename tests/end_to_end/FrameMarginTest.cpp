@@ -45,17 +45,11 @@ protected:
 
     QRect Frame() const { return mDesktop.GetGeometry(mWindow); }
 
-    void Mouse(QPoint position, const QStringList& action = {}) const
-    {
-        mDesktop.Xdotool(QStringList{"mousemove", QString::number(position.x()), QString::number(position.y())} +
-                         action);
-    }
-
     void Drag(QPoint from, QPoint by) const
     {
-        Mouse(from, {"mousedown", "1"});
-        Mouse(from + by / 2);
-        Mouse(from + by, {"mouseup", "1"});
+        mDesktop.Mouse(from, {"mousedown", "1"});
+        mDesktop.Mouse(from + by / 2);
+        mDesktop.Mouse(from + by, {"mouseup", "1"});
     }
 
     // The slider of the scroll bar in the side bar's last columns, below the title bar's buttons and above the search

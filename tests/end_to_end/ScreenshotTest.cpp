@@ -14,7 +14,7 @@ class ScreenshotOnADesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        Mouse({0, 0});
+        mDesktop.Mouse({0, 0});
         mProgram.setProcessEnvironment(mDesktop.GetEnvironment());
         mProgram.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
         mWindow = mDesktop.WaitForActiveWindow("^Brelix Vorsk");
@@ -30,12 +30,6 @@ protected:
 
     QRect Frame() const { return mDesktop.GetGeometry(mWindow); }
 
-    void Mouse(QPoint position, const QStringList& action = {}) const
-    {
-        mDesktop.Xdotool(QStringList{"mousemove", QString::number(position.x()), QString::number(position.y())} +
-                         action);
-    }
-
     // Answers the save dialog and returns the picture.
     QImage SaveAs(const std::string& name) const
     {
@@ -50,14 +44,14 @@ protected:
     // "Region" lies to the right of "Window", which is the first chosen segment in the middle of the menu.
     void ChooseRegion() const
     {
-        Mouse(Frame().topRight() + QPoint(-150, 18), {"click", "1"});
+        mDesktop.Mouse(Frame().topRight() + QPoint(-150, 18), {"click", "1"});
         const QString menu = mDesktop.WaitForActiveWindow("^vorsk$");
         ASSERT_TRUE(Eventually([&] {
             const QRect area = mDesktop.GetGeometry(menu);
             const QImage screen = mDesktop.GrabScreen();
             for (int y = area.top(); y < area.bottom(); ++y) {
                 if (screen.pixelColor(area.center().x(), y) == Palette::ControlDown) {
-                    Mouse({area.right() - 40, y + 5}, {"click", "1"});
+                    mDesktop.Mouse({area.right() - 40, y + 5}, {"click", "1"});
                     return true;
                 }
             }
@@ -84,8 +78,8 @@ TEST_F(ScreenshotOnADesktop, TheWindowAndARegionAreWhatTheScreenShows)
     const auto isShaded = [&] { return mDesktop.GrabScreen().pixel(corner + QPoint(20, 20)) != whole.pixel(20, 20); };
     ASSERT_TRUE(Eventually(isShaded));
 
-    Mouse(corner + QPoint(300, 250), {"mousedown", "1"});
-    Mouse(corner + QPoint(20, 100), {"mouseup", "1"});
+    mDesktop.Mouse(corner + QPoint(300, 250), {"mousedown", "1"});
+    mDesktop.Mouse(corner + QPoint(20, 100), {"mouseup", "1"});
     EXPECT_EQ(SaveAs("region"), whole.copy({QPoint(21, 101), QPoint(299, 249)}));
 }
 

@@ -66,6 +66,11 @@ QString VirtualDesktop::Xdotool(const QStringList& arguments) const
     return Run("xdotool", arguments);
 }
 
+void VirtualDesktop::Mouse(QPoint position, const QStringList& action) const
+{
+    Xdotool(QStringList{"mousemove", QString::number(position.x()), QString::number(position.y())} + action);
+}
+
 bool VirtualDesktop::HasWindow(const QString& title) const
 {
     return !Xdotool({"search", "--name", title}).isEmpty();

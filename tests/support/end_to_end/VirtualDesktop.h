@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@ public:
 
     // Runs xdotool, for keys, clicks and questions about windows, and returns what it prints.
     QString Xdotool(const QStringList& arguments) const;
+    // Moves the pointer to `position` on the screen, then does `action` there (such as {"click", "1"}).
+    void Mouse(QPoint position, const QStringList& action = {}) const;
 
     // A title is a regular expression.
     bool HasWindow(const QString& title) const;
