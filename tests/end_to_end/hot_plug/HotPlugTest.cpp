@@ -20,9 +20,12 @@ protected:
         ASSERT_TRUE(mProgram.waitForStarted(kPatienceMs));
     }
 
+    // Killed, not asked to end: the test bed's preloaded library saves the signal mask of whichever thread calls it in
+    // one place for all threads, so that a thread can be left with another's mask, and a request to end held back for
+    // good. How the program ends is tested elsewhere, without the test bed.
     void TearDown() override
     {
-        mProgram.terminate();
+        mProgram.kill();
         mProgram.waitForFinished(kPatienceMs);
     }
 
