@@ -64,7 +64,8 @@ TEST(UnreadReplies, AClientThatNeverReadsIsHeldBackAndThenAnsweredInFull)
     // Unheld, 200 MiB of replies.
     const auto heldBack = [&] { return program.CountInLog(kHeldBack) > 0; };
     const std::size_t sent = flooding.SendUntil(Repeated(command, (200 << 20) / reply.size()), heldBack);
-    ASSERT_TRUE(heldBack()) << program.CountInLog("Received command") << " commands read";
+    ASSERT_TRUE(heldBack()) << program.CountInLog("Received command") << " commands read, "
+                            << program.CountInLog("log lines were dropped") << " gaps in the log";
     const long grown = program.AnonymousKilobytes() - before;
     std::cout << "Sent " << sent / 1024 << " KiB of commands before the program stopped reading; it grew by " << grown
               << " KiB" << std::endl;

@@ -41,6 +41,7 @@ RawClient::~RawClient()
 
 std::size_t RawClient::SendUntil(std::string_view bytes, const std::function<bool()>& done)
 {
+    // In a row: a program that is slowed down by a loaded machine takes a little now and then, and is not given up on.
     constexpr int kMostQuietTimes = 240;
     std::size_t sent = 0;
     for (int quiet = 0; sent < bytes.size() && quiet < kMostQuietTimes;) {
@@ -50,7 +51,10 @@ std::size_t RawClient::SendUntil(std::string_view bytes, const std::function<boo
             ++quiet;
             continue;
         }
-        sent += SendWhatFits(bytes.substr(sent));
+        const std::size_t taken = SendWhatFits(bytes.substr(sent));
+        sent += taken;
+        if (taken > 0)
+            quiet = 0;
     }
     return sent;
 }
