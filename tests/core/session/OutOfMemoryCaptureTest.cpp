@@ -35,7 +35,8 @@ std::atomic<Refusal*> gRefusal = nullptr;
 
 bool IsRefused(std::size_t bytes)
 {
-    Refusal* refusal = gRefusal.load(std::memory_order_relaxed);
+    // Acquired, so that the refusal set by the test is seen whole.
+    Refusal* refusal = gRefusal.load(std::memory_order_acquire);
     if (!refusal || bytes < refusal->mLeastBytes || bytes > refusal->mMostBytes)
         return false;
     char name[16] = {};

@@ -29,16 +29,26 @@ QByteArray ReadLine(QProcess& process)
     return process.readLine().trimmed();
 }
 
+// For the desktop's own programs. A test bed preloaded into the tests (the USB one) would be loaded into them too, and
+// it can leave one thread of a program with another thread's signal mask, and so hold up a signal that the program
+// waits for.
+QProcessEnvironment WithoutPreloads(QProcessEnvironment environment)
+{
+    environment.remove("LD_PRELOAD");
+    return environment;
+}
+
 } // namespace
 
 VirtualDesktop::VirtualDesktop(QSize screen)
 {
+    mServer.setProcessEnvironment(WithoutPreloads(mEnvironment));
     mServer.start("Xvfb", {"-displayfd", "1", "-noreset", "-nocursor", "-fbdir", mFolder.path(), "-screen", "0",
                            QString("%1x%2x24").arg(screen.width()).arg(screen.height())});
     mEnvironment.insert("DISPLAY", ":" + ReadLine(mServer));
     mEnvironment.insert("QT_QPA_PLATFORM", "xcb");
 
-    mWindowManager.setProcessEnvironment(mEnvironment);
+    mWindowManager.setProcessEnvironment(WithoutPreloads(mEnvironment));
     mWindowManager.start("openbox", {"--startup", "echo ready"});
     while (ReadLine(mWindowManager) != "ready")
         continue;
@@ -55,7 +65,7 @@ VirtualDesktop::~VirtualDesktop()
 QString VirtualDesktop::Run(const QString& program, const QStringList& arguments) const
 {
     QProcess tool;
-    tool.setProcessEnvironment(mEnvironment);
+    tool.setProcessEnvironment(WithoutPreloads(mEnvironment));
     tool.start(program, arguments);
     Require(tool.waitForFinished(kPatienceMilliseconds), program + ' ' + arguments.join(' ') + " did not end");
     return tool.readAllStandardOutput().trimmed();
