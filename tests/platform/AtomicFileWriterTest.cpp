@@ -17,10 +17,32 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+
+namespace {
+
+enum class ChildOutcome { Succeeded, Failed, CannotRefuse };
+
+// Runs `body` in a child process whose calls `refuse` filters, so that the refusal stays the test's own.
+ChildOutcome RunRefused(bool (*refuse)(), const std::function<bool()>& body)
+{
+    constexpr int kCannotRefuse = 2;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(!refuse() ? kCannotRefuse : body() ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return ChildOutcome::Failed;
+    return WEXITSTATUS(status) == kCannotRefuse ? ChildOutcome::CannotRefuse
+           : WEXITSTATUS(status) == 0           ? ChildOutcome::Succeeded
+                                                : ChildOutcome::Failed;
+}
+
+} // namespace
 
 TEST(AtomicFileWriter, ReplacesTheFileOnlyOnCommit)
 {
@@ -178,12 +200,7 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
     WriteWholeFile(folder / "replaced", "old");
     fs::permissions(folder / "replaced", ownerOnly);
 
-    constexpr int kCannotRefuse = 2;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!RefuseUnnamedFiles())
-            _exit(kCannotRefuse);
+    const ChildOutcome outcome = RunRefused(RefuseUnnamedFiles, [&] {
         umask(027);
         AtomicFileWriter replaced(folder / "replaced");
         AtomicFileWriter created(folder / "created");
@@ -191,14 +208,11 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
         created.Write("new");
         // Each has a hidden name while it is written.
         const bool hidden = FileNamesIn(folder).size() == 3;
-        const bool committed = replaced.Commit() && created.Commit();
-        _exit(hidden && committed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotRefuse)
+        return replaced.Commit() && created.Commit() && hidden;
+    });
+    if (outcome == ChildOutcome::CannotRefuse)
         GTEST_SKIP() << "the system does not let a process filter its calls";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(outcome, ChildOutcome::Succeeded);
 
     EXPECT_THAT(FileNamesIn(folder), ElementsAre("created", "replaced"));
     EXPECT_EQ(ReadWholeFile(folder / "replaced"), "new");
@@ -348,21 +362,14 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), storedList);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0664));
 
-    constexpr int kCannotRefuse = 2;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!RefuseExtendedAttributes())
-            _exit(kCannotRefuse);
+    const ChildOutcome outcome = RunRefused(RefuseExtendedAttributes, [&] {
         AtomicFileWriter file(path);
         file.Write("newer");
-        _exit(file.Commit() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotRefuse)
+        return file.Commit();
+    });
+    if (outcome == ChildOutcome::CannotRefuse)
         GTEST_SKIP() << "the system does not let a process filter its calls";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(outcome, ChildOutcome::Succeeded);
     EXPECT_EQ(ReadWholeFile(path), "newer");
     EXPECT_EQ(Attribute(path, "user.x"), std::nullopt);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), std::nullopt);
