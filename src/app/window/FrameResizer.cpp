@@ -102,7 +102,10 @@ std::optional<FrameEdge> FrameResizer::FindEdge(const QMouseEvent& event) const
 {
     if (mWindow.isMaximized())
         return std::nullopt;
+    // The widget under the point is looked for only in the margin: this runs at every move of the mouse.
     const QPoint point = event.position().toPoint();
+    if (!FindFrameEdge(mWindow.rect(), point, false))
+        return std::nullopt;
     return FindFrameEdge(mWindow.rect(), point, LiesOnControl(mWindow, point));
 }
 
