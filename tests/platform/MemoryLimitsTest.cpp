@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,90 @@ TEST(MemoryLimits, TheLeastThatAnyLimitLeavesIsAvailable)
     };
     for (const Case& example : cases)
         EXPECT_EQ(AvailableUnder(example), example.mExpected) << example.mWhat;
+}
+
+// One change to the system's files between two looks of the same MemoryLimits, and what the second look finds. An
+// empty content removes the file.
+struct Change {
+    std::map<std::string, std::string> mFiles;
+    std::uint64_t mExpected;
+};
+
+struct Story {
+    const char* mWhat;
+    std::string mMounts;
+    std::vector<Change> mChanges;
+};
+
+void Apply(const std::filesystem::path& root, const std::map<std::string, std::string>& files)
+{
+    for (const auto& [name, content] : files) {
+        const std::filesystem::path file = root / std::filesystem::path(name).relative_path();
+        if (content.empty()) {
+            std::filesystem::remove(file);
+            continue;
+        }
+        std::filesystem::create_directories(file.parent_path());
+        WriteWholeFile(file, content);
+    }
+}
+
+// A process may be moved into a group, or given a limit, at any time after its first look.
+TEST(MemoryLimits, AGroupJoinedOrLimitedBetweenLooksIsHeededAtTheNext)
+{
+    const std::string user = kUserSlice;
+    const std::string job = kVersion1Group;
+    const std::string jobs = "/sys/fs/cgroup/memory/jobs/";
+    const std::string machine = "proc/meminfo";
+    const std::string groups = "proc/self/cgroup";
+    const std::uint64_t all = 64 * 1024 * kMiB;
+    const Story stories[] = {
+        {"moved into a version 1 group with a limit, and out again",
+         kSplitMounts,
+         {{{{groups, "12:pids:/\n4:memory:/\n0::/\n"}}, all},
+          {{{groups, "12:pids:/\n4:memory:/jobs/run7\n0::/\n"},
+            {job + "memory.limit_in_bytes", MiB(1024)},
+            {job + "memory.usage_in_bytes", MiB(424)}},
+           600 * kMiB},
+          {{{job + "memory.usage_in_bytes", MiB(1000)}}, 24 * kMiB},
+          {{{groups, "12:pids:/\n4:memory:/\n0::/\n"}}, all}}},
+        {"moved into a unified group, whose limit then changes, then the group goes",
+         kUnifiedMounts,
+         {{{{groups, "0::/\n"}}, all},
+          {{{groups, kUserGroups}, {user + "memory.max", MiB(2048)}, {user + "memory.current", MiB(48)}}, 2000 * kMiB},
+          {{{user + "memory.high", MiB(1048)}}, 1000 * kMiB},
+          {{{user + "memory.max", ""}, {user + "memory.high", ""}}, all},
+          {{{groups, ""}}, all}}},
+        {"the controller handed down later, so that the limit files appear where the process already is",
+         kUnifiedMounts,
+         {{{{groups, kUserGroups}, {user + "memory.current", MiB(100)}}, all},
+          {{{"/sys/fs/cgroup/user.slice/memory.max", MiB(4096)},
+            {"/sys/fs/cgroup/user.slice/memory.current", MiB(3000)}},
+           1096 * kMiB},
+          {{{user + "memory.max", MiB(612)}}, 512 * kMiB}}},
+        {"moved between two version 1 groups, the new one's parent binding",
+         kSplitMounts,
+         {{{{groups, "4:memory:/jobs/run7\n"},
+            {job + "memory.limit_in_bytes", MiB(8192)},
+            {job + "memory.usage_in_bytes", MiB(192)}},
+           8000 * kMiB},
+          {{{groups, "4:memory:/jobs/run8\n"},
+            {jobs + "run8/memory.limit_in_bytes", "9223372036854771712\n"},
+            {jobs + "run8/memory.usage_in_bytes", MiB(10)},
+            {jobs + "memory.limit_in_bytes", MiB(2048)},
+            {jobs + "memory.usage_in_bytes", MiB(1048)}},
+           1000 * kMiB}}},
+    };
+    for (const Story& story : stories) {
+        SCOPED_TRACE(story.mWhat);
+        const std::filesystem::path root = ScratchFolder() / story.mWhat;
+        Apply(root, {{machine, MemInfo(64 * 1024, 0)}, {"proc/self/mountinfo", story.mMounts}});
+        const MemoryLimits limits(root);
+        for (std::size_t step = 0; step < story.mChanges.size(); ++step) {
+            Apply(root, story.mChanges[step].mFiles);
+            EXPECT_EQ(limits.GetAvailableBytes({}), story.mChanges[step].mExpected) << "after change " << step;
+        }
+    }
 }
 
 // The process's own limits are read at every look: one may be set from outside while the program runs.
