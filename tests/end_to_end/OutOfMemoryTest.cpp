@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -38,6 +40,46 @@ std::uint64_t AddressSpaceOf(qint64 processId)
     }
     return 0;
 }
+
+// A memory control group below the test's own, which the system ends a process in when its limit is reached. Empty
+// where the system does not let the test make one: version 1 needs root, version 2 a group whose controllers are
+// handed down.
+class MemoryGroup {
+public:
+    explicit MemoryGroup(std::uint64_t limitBytes)
+    {
+        std::ifstream groups("/proc/self/cgroup");
+        for (std::string line; std::getline(groups, line);) {
+            if (const std::size_t at = line.find(":memory:"); at != std::string::npos)
+                mFolder = "/sys/fs/cgroup/memory" + line.substr(at + 8) + "/vorsk-test-" + std::to_string(getpid());
+        }
+        std::error_code error;
+        if (mFolder.empty() || !std::filesystem::create_directory(mFolder, error) ||
+            !Write("memory.limit_in_bytes", std::to_string(limitBytes)))
+            mFolder.clear();
+    }
+
+    ~MemoryGroup()
+    {
+        // The group goes once the kernel has let go of the process that was in it.
+        if (!mFolder.empty()) {
+            EXPECT_TRUE(Eventually([&] { return rmdir(mFolder.c_str()) == 0; }));
+        }
+    }
+
+    bool Exists() const { return !mFolder.empty(); }
+    bool Join(qint64 processId) { return Write("cgroup.procs", std::to_string(processId)); }
+    std::uint64_t GetPeakBytes() const { return std::stoull(ReadWholeFile(mFolder / "memory.max_usage_in_bytes")); }
+
+private:
+    bool Write(const char* file, const std::string& value)
+    {
+        std::ofstream stream(mFolder / file);
+        return static_cast<bool>(stream << value << std::flush);
+    }
+
+    std::filesystem::path mFolder;
+};
 
 void SetUpTheSixteenChannelCapture()
 {
@@ -112,6 +154,47 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
         EXPECT_TRUE(found);
         EXPECT_GT(lastEdge, end - std::min<std::uint64_t>(end, kRateHz / 1000));
     }
+}
+
+// The memory guard finds the groups again when the process has moved: the first capture has had it look already.
+TEST(OutOfMemory, AMemoryGroupJoinedAfterTheFirstCaptureEndsTheNextWithTheNotice)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory would count against the group's limit";
+#endif
+    constexpr std::uint64_t kLimit = 600 << 20;
+    MemoryGroup group(kLimit);
+    if (!group.Exists())
+        GTEST_SKIP() << "the system lets this test make no memory control group";
+    const std::uint16_t port = EnableAutomationServer();
+    SetUpTheSixteenChannelCapture();
+    Settings::GetInstance().Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const std::string log = ScratchFolder() / "program.log";
+    program.setStandardOutputFile(QString::fromStdString(log));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,1") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+
+    // What the process has taken stays charged where it was; the limit binds all that it takes from now on.
+    ASSERT_TRUE(group.Join(program.processId()));
+    ASSERT_EQ(script.Ask("SET_CAPTURE_SECONDS,1000"), "ACK");
+    script.Send("CAPTURE\0"s);
+    const auto logShows = [&](const std::string& text) { return ReadWholeFile(log).find(text) != std::string::npos; };
+    ASSERT_TRUE(Eventually([&] { return logShows("The capture ran out of memory.") || program.waitForFinished(0); }));
+    ASSERT_EQ(program.state(), QProcess::Running) << "ended by signal " << program.exitCode();
+    desktop.WaitForActiveWindow("^Vorsk$");
+    desktop.Xdotool({"key", "Return"});
+    EXPECT_EQ(script.Receive(), "ACK") << ReadWholeFile(log);
+    EXPECT_LT(group.GetPeakBytes(), kLimit);
+    program.kill();
+    program.waitForFinished(-1);
 }
 
 } // namespace
