@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace std::string_literals;
+using testing::HasSubstr;
 
 constexpr std::uint64_t kDeviceNumber = 4242;
 constexpr std::uint32_t kRateHz = 100'000'000;
@@ -154,6 +156,48 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
         EXPECT_TRUE(found);
         EXPECT_GT(lastEdge, end - std::min<std::uint64_t>(end, kRateHz / 1000));
     }
+}
+
+// The guard refuses the load through the program's address space limit, as it would through any other.
+TEST(OutOfMemory, AFileThatTheMemoryIsTooShortForIsRefusedAndOpensOnceThereIsRoom)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator ends the program when the system refuses it memory";
+#endif
+    const std::uint16_t port = EnableAutomationServer();
+    SetUpTheSixteenChannelCapture();
+    Settings::GetInstance().Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const std::string log = ScratchFolder() / "program.log";
+    program.setStandardOutputFile(QString::fromStdString(log));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,6") == "ACK"; }));
+    const std::string kept = ScratchFolder() / "kept.vorskdata";
+    ASSERT_EQ(script.Ask("CAPTURE_TO_FILE," + kept), "ACK");
+
+    // The load needs at least the file's size; a quarter of it beyond the guard's reserve is left.
+    const pid_t processId = static_cast<pid_t>(program.processId());
+    rlimit original{};
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, nullptr, &original), 0);
+    const rlimit tight{.rlim_cur = AddressSpaceOf(processId) + (256 << 20) + std::filesystem::file_size(kept) / 4,
+                       .rlim_max = original.rlim_max};
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, &tight, nullptr), 0);
+    EXPECT_EQ(script.Ask("LOAD_FROM_FILE," + kept), "NAK");
+    EXPECT_THAT(ReadWholeFile(log), HasSubstr("The memory ran short while the file was read"));
+    desktop.WaitForActiveWindow("^File Open Error$");
+    desktop.Xdotool({"key", "Return"});
+
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, &original, nullptr), 0);
+    EXPECT_EQ(script.Ask("LOAD_FROM_FILE," + kept), "ACK") << ReadWholeFile(log);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(-1);
 }
 
 // The memory guard finds the groups again when the process has moved: the first capture has had it look already.

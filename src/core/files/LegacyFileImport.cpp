@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <new>
 #include <string_view>
 
 // No archive here is asked for its closing root tag: all that counts has been read whole before it.
@@ -132,6 +133,9 @@ SessionFileContent LegacyFileImport::LoadLegacyFile(std::istream& stream)
 
     try {
         content.mAnalyzers = ReadAnalyzers(settings.mSavedAnalyzers);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran short says nothing of the analyzers, which would be lost for no fault of theirs.
+        throw;
     } catch (const std::exception&) {
         VORSK_LOG("Failed to load LegacyAnalyzers");
     }
