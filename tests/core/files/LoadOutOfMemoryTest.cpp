@@ -3,12 +3,15 @@
 #include "BoostWrittenFiles.h"
 #include "SessionFileFixture.h"
 
+#include "acquisition/storage/MemoryGuard.h"
+
 #include "core/files/FileNeedsMemoryError.h"
 #include "core/files/SessionFile.h"
 #include "support/core/RefusedAllocation.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <sstream>
 #include <utility>
@@ -57,6 +60,37 @@ TEST_F(LoadOutOfMemoryTest, EveryFormatRefusedMemorySaysSoWithTheFilesNeedAndLea
         // Nothing of the refused load stands in the way, nor took its id.
         EXPECT_EQ(mApi.LoadFile(Path(), mCapture, mClient), nextId++);
     }
+}
+
+// The text of an XML file is read whole before its samples, and a long capture's text may not fit where its samples
+// would. Here the guard refuses it through the process's address space limit.
+TEST_F(LoadOutOfMemoryTest, TheTextOfAnXmlFileIsTakenThroughTheMemoryGuard)
+{
+    AddFurnishedSession();
+    std::istringstream stream(Save());
+    std::string xml = WriteXmlFormat(ReadSessionFile(stream, true), XmlForm::Late);
+    // What follows the archive is never read as XML.
+    xml.append(std::size_t{64} << 20, ' ');
+    std::filesystem::remove(Path());
+    WriteWholeFile(Path(), xml);
+
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &original), 0);
+    const std::string status = ReadWholeFile("/proc/self/status");
+    const std::uint64_t inUse = std::stoull(status.substr(status.find("VmSize:") + 7)) * 1024;
+    rlimit tight = original;
+    tight.rlim_cur = inUse + MemoryGuard::kReserveBytes + (16 << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    std::uint64_t needed = 0;
+    try {
+        mApi.LoadFile(Path(), mCapture, mClient);
+    } catch (const FileNeedsMemoryError& error) {
+        needed = error.mNeededBytes;
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &original), 0);
+    EXPECT_EQ(needed, xml.size());
+
+    EXPECT_EQ(mApi.LoadFile(Path(), mCapture, mClient), 2u);
 }
 
 } // namespace
