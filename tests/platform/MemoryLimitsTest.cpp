@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,39 @@ TEST(MemoryLimits, AGroupJoinedOrLimitedBetweenLooksIsHeededAtTheNext)
             EXPECT_EQ(limits.GetAvailableBytes({}), story.mChanges[step].mExpected) << "after change " << step;
         }
     }
+}
+
+// Whatever the process went through, a look finds what it would find had the process stood where it is from the start.
+TEST(MemoryLimits, RandomMovesAndLimitsAreSeenAsByAFreshStart)
+{
+    const std::filesystem::path root = ScratchFolder() / "random";
+    Apply(root,
+          {{"proc/meminfo", MemInfo(64 * 1024, 0)},
+           {"proc/self/mountinfo", std::string(kSplitMounts) + "47 36 0:43 / /sys/fs/cgroup/unified2 rw - cgroup2 "
+                                                               "cgroup2 rw\n"}});
+    // The version 2 mount that counts is the first one, "unified".
+    const std::vector<std::string> paths = {"/", "/jobs", "/jobs/run7", "/jobs/run8", "/other"};
+    const std::vector<std::string> limitFiles = {"memory/%/memory.limit_in_bytes", "memory/%/memory.usage_in_bytes",
+                                                 "unified/%/memory.max", "unified/%/memory.high",
+                                                 "unified/%/memory.current"};
+    const MemoryLimits lasting(root);
+    std::mt19937 random(46);
+    const auto pick = [&](const auto& list) { return list[random() % list.size()]; };
+    int limited = 0;
+    for (int step = 0; step < 300; ++step) {
+        if (random() % 3 == 0) {
+            Apply(root, {{"proc/self/cgroup", "4:memory:" + pick(paths) + "\n0::" + pick(paths) + "\n"}});
+        } else {
+            std::string file = pick(limitFiles);
+            file.replace(file.find('%'), 1, pick(paths).substr(1));
+            const bool removes = random() % 4 == 0;
+            Apply(root, {{"/sys/fs/cgroup/" + file, removes ? "" : MiB(1000 + random() % 3000)}});
+        }
+        const std::uint64_t available = lasting.GetAvailableBytes({});
+        ASSERT_EQ(available, MemoryLimits(root).GetAvailableBytes({})) << "step " << step;
+        limited += available < 64 * 1024 * kMiB;
+    }
+    EXPECT_GT(limited, 100) << "most steps are under some limit";
 }
 
 // The process's own limits are read at every look: one may be set from outside while the program runs.
