@@ -66,6 +66,9 @@ TEST_F(LoadOutOfMemoryTest, EveryFormatRefusedMemorySaysSoWithTheFilesNeedAndLea
 // would. Here the guard refuses it through the process's address space limit.
 TEST_F(LoadOutOfMemoryTest, TheTextOfAnXmlFileIsTakenThroughTheMemoryGuard)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the program when the system refuses it memory";
+#endif
     AddFurnishedSession();
     std::istringstream stream(Save());
     std::string xml = WriteXmlFormat(ReadSessionFile(stream, true), XmlForm::Late);
