@@ -237,8 +237,9 @@ TEST_F(AutomationServerTest, AFileRefusedMemoryIsAnsweredWithNakAndNamedAsNotDam
     const std::string path = mFolder + "/long.vorskdata";
     ASSERT_TRUE(Window().SaveFile(path).mSucceeded);
     const std::uint32_t shown = ShownSession()->GetSessionId();
-    const std::string thread = CurrentThreadName();
-    Refusal refusal{thread.c_str(), 32 << 10, 32 << 10};
+    // To the end of the program, for the threads that allocate meanwhile and may still look at it once it was met.
+    static const std::string thread = CurrentThreadName();
+    static Refusal refusal{thread.c_str(), 32 << 10, 32 << 10};
 
     RefuseAllocation(refusal);
     EXPECT_EQ(Ask("LOAD_FROM_FILE," + path), "NAK");

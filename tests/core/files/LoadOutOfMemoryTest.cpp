@@ -15,6 +15,7 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,15 +39,17 @@ TEST_F(LoadOutOfMemoryTest, EveryFormatRefusedMemorySaysSoWithTheFilesNeedAndLea
                                                          {"XML", WriteXmlFormat(content, XmlForm::Late)}};
 
     const std::string thread = CurrentThreadName();
+    // Each lives to the end: the analyzers' threads allocate meanwhile, and may still read one that was just met.
+    std::vector<Refusal> refusals(std::size(files), Refusal{thread.c_str(), 16 << 10});
     std::uint32_t nextId = mApi.GetActiveSessionId() + 1;
-    for (const auto& [format, bytes] : files) {
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto& [format, bytes] = files[i];
         SCOPED_TRACE(format);
         std::filesystem::remove(Path());
         WriteWholeFile(Path(), bytes);
         const std::uint32_t active = mApi.GetActiveSessionId();
 
-        Refusal refusal{thread.c_str(), 16 << 10};
-        RefuseAllocation(refusal);
+        RefuseAllocation(refusals[i]);
         try {
             mApi.LoadFile(Path(), mCapture, mClient);
             ADD_FAILURE() << "the load did not say that the memory ran short";

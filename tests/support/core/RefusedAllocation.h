@@ -15,8 +15,8 @@ struct Refusal {
     std::size_t mMostBytes = SIZE_MAX;
 };
 
-// The first allocation that the refusal fits, from now on, throws std::bad_alloc. The refusal must live until then, or
-// until it is withdrawn.
+// The first allocation that the refusal fits, from now on, throws std::bad_alloc. The refusal must live for as long as
+// other threads allocate: one of them may have read the refusal just before it was met, and look at it after.
 void RefuseAllocation(Refusal& refusal);
 // True until the refusal has been met.
 bool IsRefusalPending();
