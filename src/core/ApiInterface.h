@@ -111,7 +111,8 @@ public:
     // std::exception whose text is fit to show, and leaves an earlier file of that name as it was.
     virtual void SaveFile(const std::string& path, const ApiClientSettings& client) = 0;
     // Makes a new active session of the file, starts its analyzers, fills both records and returns the id. A file that
-    // is refused gives 0 and changes nothing.
+    // is refused gives 0 and changes nothing. One that the memory ran short for throws a FileNeedsMemoryError, and
+    // changes nothing either.
     virtual std::uint32_t LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,
                                    ApiClientSettings& client) = 0;
 

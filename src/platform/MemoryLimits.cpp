@@ -156,48 +156,52 @@ std::optional<std::string> FindGroupPath(std::string_view groups, int version)
 
 } // namespace
 
-MemoryLimits::MemoryLimits(std::filesystem::path root) : mRoot(std::move(root))
+MemoryLimits::MemoryLimits(std::filesystem::path root) : mRoot(std::move(root)) {}
+
+std::shared_ptr<const MemoryLimits::Membership> MemoryLimits::GetMembership() const
 {
-    FindGroups(2);
-    FindGroups(1);
+    std::string groupList = ReadFile(mRoot / "proc/self/cgroup").value_or("");
+    const std::scoped_lock lock(mMembershipLock);
+    if (!mMembership || mMembership->mGroupList != groupList) {
+        std::vector<Group> groups = FindGroups(groupList);
+        mMembership = std::make_shared<const Membership>(Membership{std::move(groupList), std::move(groups)});
+    }
+    return mMembership;
 }
 
-void MemoryLimits::FindGroups(int version)
+std::vector<MemoryLimits::Group> MemoryLimits::FindGroups(const std::string& groupList) const
 {
-    const std::optional<std::string> groups = ReadFile(mRoot / "proc/self/cgroup");
+    std::vector<Group> groups;
     const std::optional<std::string> mounts = ReadFile(mRoot / "proc/self/mountinfo");
-    const std::optional<std::string> path = groups ? FindGroupPath(*groups, version) : std::nullopt;
-    const std::optional<Mount> mount = mounts ? FindMount(*mounts, version) : std::nullopt;
-    if (!path || !mount)
-        return;
+    for (const int version : {2, 1}) {
+        const std::optional<std::string> path = FindGroupPath(groupList, version);
+        const std::optional<Mount> mount = mounts ? FindMount(*mounts, version) : std::nullopt;
+        if (!path || !mount)
+            continue;
 
-    // A mount of part of the hierarchy shows only what lies below its root; a group outside it is not to be seen.
-    const std::filesystem::path group = std::filesystem::path(*path).lexically_normal();
-    const std::filesystem::path below = group.lexically_relative(std::filesystem::path(mount->mRoot));
-    if (below.empty() || *below.begin() == "..")
-        return;
+        // A mount of part of the hierarchy shows only what lies below its root; a group outside it is not to be seen.
+        const std::filesystem::path group = std::filesystem::path(*path).lexically_normal();
+        const std::filesystem::path below = group.lexically_relative(std::filesystem::path(mount->mRoot));
+        if (below.empty() || *below.begin() == "..")
+            continue;
 
-    std::filesystem::path folder = mRoot / std::filesystem::path(mount->mPoint).relative_path();
-    std::vector<std::filesystem::path> levels = {folder};
-    for (const std::filesystem::path& name : below) {
-        if (name != "." && !name.empty())
-            levels.push_back(folder /= name);
+        // Every level, also one without the controller's limit files yet: a parent may hand the controller down, and
+        // its files then appear, while the process stays where it is.
+        std::filesystem::path folder = mRoot / std::filesystem::path(mount->mPoint).relative_path();
+        std::vector<Group> levels = {{folder, version == 1}};
+        for (const std::filesystem::path& name : below) {
+            if (name != "." && !name.empty())
+                levels.push_back({folder /= name, version == 1});
+        }
+        groups.insert(groups.end(), levels.rbegin(), levels.rend());
     }
-    // A level without the controller's limit files (the top, or one whose parent does not hand the controller down)
-    // cannot bind, and each file read costs the guard a little at every look.
-    const std::vector<std::string> limitFiles = version == 1 ? std::vector<std::string>{"memory.limit_in_bytes"}
-                                                             : std::vector<std::string>{"memory.max", "memory.high"};
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        if (std::ranges::any_of(limitFiles,
-                                [&](const std::string& file) { return access((*level / file).c_str(), F_OK) == 0; }))
-            mGroups.push_back({*level, version == 1});
-    }
+    return groups;
 }
 
 std::uint64_t MemoryLimits::GetAvailableBytes(const ProcessMemoryLimits& limits) const
 {
     std::uint64_t available = std::min(GetMachineAvailableBytes(), GetProcessAvailableBytes(limits));
-    for (const Group& group : mGroups)
+    for (const Group& group : GetMembership()->mGroups)
         available = std::min(available, GetGroupAvailableBytes(group));
     return available;
 }

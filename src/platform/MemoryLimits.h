@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -21,12 +24,14 @@ struct ProcessMemoryLimits {
 // but for a test that lays out its own copies of them.
 class MemoryLimits {
 public:
-    // Finds the process's control groups once: a process rarely moves, and the mounts are long to read. A control group
-    // that is set up later, or a process moved to another, is not seen.
     explicit MemoryLimits(std::filesystem::path root);
 
     // The bytes that the process may still take before the least generous of them refuses it, or the system ends it.
     // kNoMemoryLimit when nothing tells. Reads a few small files; any thread.
+    //
+    // A process may be moved into another control group at any time, and a limit set on any level of it, so each look
+    // reads the process's list of groups and the limits of every level. The mounts are long to read, and are read again
+    // only when that list has changed.
     std::uint64_t GetAvailableBytes(const ProcessMemoryLimits& limits) const;
 
 private:
@@ -36,14 +41,22 @@ private:
         bool mIsVersion1 = false;
     };
 
-    void FindGroups(int version);
+    // Where the process stands for one content of its list of groups.
+    struct Membership {
+        std::string mGroupList; // as /proc/self/cgroup gave it
+        // Innermost first, each hierarchy up to the top that the process can see.
+        std::vector<Group> mGroups;
+    };
+
+    std::shared_ptr<const Membership> GetMembership() const;
+    std::vector<Group> FindGroups(const std::string& groupList) const;
     std::uint64_t GetMachineAvailableBytes() const;
     std::uint64_t GetProcessAvailableBytes(const ProcessMemoryLimits& limits) const;
     static std::uint64_t GetGroupAvailableBytes(const Group& group);
 
     const std::filesystem::path mRoot;
-    // Innermost first, each hierarchy up to the top that the process can see.
-    std::vector<Group> mGroups;
+    mutable std::mutex mMembershipLock;
+    mutable std::shared_ptr<const Membership> mMembership;
 };
 
 } // namespace Platform

@@ -10,17 +10,21 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
 using namespace std::string_literals;
+using testing::HasSubstr;
 
 constexpr std::uint64_t kDeviceNumber = 4242;
 constexpr std::uint32_t kRateHz = 100'000'000;
@@ -38,6 +42,46 @@ std::uint64_t AddressSpaceOf(qint64 processId)
     }
     return 0;
 }
+
+// A memory control group below the test's own, which the system ends a process in when its limit is reached. Empty
+// where the system does not let the test make one: version 1 needs root, version 2 a group whose controllers are
+// handed down.
+class MemoryGroup {
+public:
+    explicit MemoryGroup(std::uint64_t limitBytes)
+    {
+        std::ifstream groups("/proc/self/cgroup");
+        for (std::string line; std::getline(groups, line);) {
+            if (const std::size_t at = line.find(":memory:"); at != std::string::npos)
+                mFolder = "/sys/fs/cgroup/memory" + line.substr(at + 8) + "/vorsk-test-" + std::to_string(getpid());
+        }
+        std::error_code error;
+        if (mFolder.empty() || !std::filesystem::create_directory(mFolder, error) ||
+            !Write("memory.limit_in_bytes", std::to_string(limitBytes)))
+            mFolder.clear();
+    }
+
+    ~MemoryGroup()
+    {
+        // The group goes once the kernel has let go of the process that was in it.
+        if (!mFolder.empty()) {
+            EXPECT_TRUE(Eventually([&] { return rmdir(mFolder.c_str()) == 0; }));
+        }
+    }
+
+    bool Exists() const { return !mFolder.empty(); }
+    bool Join(qint64 processId) { return Write("cgroup.procs", std::to_string(processId)); }
+    std::uint64_t GetPeakBytes() const { return std::stoull(ReadWholeFile(mFolder / "memory.max_usage_in_bytes")); }
+
+private:
+    bool Write(const char* file, const std::string& value)
+    {
+        std::ofstream stream(mFolder / file);
+        return static_cast<bool>(stream << value << std::flush);
+    }
+
+    std::filesystem::path mFolder;
+};
 
 void SetUpTheSixteenChannelCapture()
 {
@@ -112,6 +156,89 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
         EXPECT_TRUE(found);
         EXPECT_GT(lastEdge, end - std::min<std::uint64_t>(end, kRateHz / 1000));
     }
+}
+
+// The guard refuses the load through the program's address space limit, as it would through any other.
+TEST(OutOfMemory, AFileThatTheMemoryIsTooShortForIsRefusedAndOpensOnceThereIsRoom)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator ends the program when the system refuses it memory";
+#endif
+    const std::uint16_t port = EnableAutomationServer();
+    SetUpTheSixteenChannelCapture();
+    Settings::GetInstance().Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const std::string log = ScratchFolder() / "program.log";
+    program.setStandardOutputFile(QString::fromStdString(log));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,6") == "ACK"; }));
+    const std::string kept = ScratchFolder() / "kept.vorskdata";
+    ASSERT_EQ(script.Ask("CAPTURE_TO_FILE," + kept), "ACK");
+
+    // The load needs at least the file's size; a quarter of it beyond the guard's reserve is left.
+    const pid_t processId = static_cast<pid_t>(program.processId());
+    rlimit original{};
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, nullptr, &original), 0);
+    const rlimit tight{.rlim_cur = AddressSpaceOf(processId) + (256 << 20) + std::filesystem::file_size(kept) / 4,
+                       .rlim_max = original.rlim_max};
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, &tight, nullptr), 0);
+    EXPECT_EQ(script.Ask("LOAD_FROM_FILE," + kept), "NAK");
+    EXPECT_THAT(ReadWholeFile(log), HasSubstr("The memory ran short while the file was read"));
+    desktop.WaitForActiveWindow("^File Open Error$");
+    desktop.Xdotool({"key", "Return"});
+
+    ASSERT_EQ(prlimit(processId, RLIMIT_AS, &original, nullptr), 0);
+    EXPECT_EQ(script.Ask("LOAD_FROM_FILE," + kept), "ACK") << ReadWholeFile(log);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(-1);
+}
+
+// The memory guard finds the groups again when the process has moved: the first capture has had it look already.
+TEST(OutOfMemory, AMemoryGroupJoinedAfterTheFirstCaptureEndsTheNextWithTheNotice)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory would count against the group's limit";
+#endif
+    constexpr std::uint64_t kLimit = 600 << 20;
+    MemoryGroup group(kLimit);
+    if (!group.Exists())
+        GTEST_SKIP() << "the system lets this test make no memory control group";
+    const std::uint16_t port = EnableAutomationServer();
+    SetUpTheSixteenChannelCapture();
+    Settings::GetInstance().Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const std::string log = ScratchFolder() / "program.log";
+    program.setStandardOutputFile(QString::fromStdString(log));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,1") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+
+    // What the process has taken stays charged where it was; the limit binds all that it takes from now on.
+    ASSERT_TRUE(group.Join(program.processId()));
+    ASSERT_EQ(script.Ask("SET_CAPTURE_SECONDS,1000"), "ACK");
+    script.Send("CAPTURE\0"s);
+    const auto logShows = [&](const std::string& text) { return ReadWholeFile(log).find(text) != std::string::npos; };
+    ASSERT_TRUE(Eventually([&] { return logShows("The capture ran out of memory.") || program.waitForFinished(0); }));
+    ASSERT_EQ(program.state(), QProcess::Running) << "ended by signal " << program.exitCode();
+    desktop.WaitForActiveWindow("^Vorsk$");
+    desktop.Xdotool({"key", "Return"});
+    EXPECT_EQ(script.Receive(), "ACK") << ReadWholeFile(log);
+    EXPECT_LT(group.GetPeakBytes(), kLimit);
+    program.kill();
+    program.waitForFinished(-1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,123 @@ TEST(MemoryLimits, TheLeastThatAnyLimitLeavesIsAvailable)
     };
     for (const Case& example : cases)
         EXPECT_EQ(AvailableUnder(example), example.mExpected) << example.mWhat;
+}
+
+// One change to the system's files between two looks of the same MemoryLimits, and what the second look finds. An
+// empty content removes the file.
+struct Change {
+    std::map<std::string, std::string> mFiles;
+    std::uint64_t mExpected;
+};
+
+struct Story {
+    const char* mWhat;
+    std::string mMounts;
+    std::vector<Change> mChanges;
+};
+
+void Apply(const std::filesystem::path& root, const std::map<std::string, std::string>& files)
+{
+    for (const auto& [name, content] : files) {
+        const std::filesystem::path file = root / std::filesystem::path(name).relative_path();
+        if (content.empty()) {
+            std::filesystem::remove(file);
+            continue;
+        }
+        std::filesystem::create_directories(file.parent_path());
+        WriteWholeFile(file, content);
+    }
+}
+
+// A process may be moved into a group, or given a limit, at any time after its first look.
+TEST(MemoryLimits, AGroupJoinedOrLimitedBetweenLooksIsHeededAtTheNext)
+{
+    const std::string user = kUserSlice;
+    const std::string job = kVersion1Group;
+    const std::string jobs = "/sys/fs/cgroup/memory/jobs/";
+    const std::string machine = "proc/meminfo";
+    const std::string groups = "proc/self/cgroup";
+    const std::uint64_t all = 64 * 1024 * kMiB;
+    const Story stories[] = {
+        {"moved into a version 1 group with a limit, and out again",
+         kSplitMounts,
+         {{{{groups, "12:pids:/\n4:memory:/\n0::/\n"}}, all},
+          {{{groups, "12:pids:/\n4:memory:/jobs/run7\n0::/\n"},
+            {job + "memory.limit_in_bytes", MiB(1024)},
+            {job + "memory.usage_in_bytes", MiB(424)}},
+           600 * kMiB},
+          {{{job + "memory.usage_in_bytes", MiB(1000)}}, 24 * kMiB},
+          {{{groups, "12:pids:/\n4:memory:/\n0::/\n"}}, all}}},
+        {"moved into a unified group, whose limit then changes, then the group goes",
+         kUnifiedMounts,
+         {{{{groups, "0::/\n"}}, all},
+          {{{groups, kUserGroups}, {user + "memory.max", MiB(2048)}, {user + "memory.current", MiB(48)}}, 2000 * kMiB},
+          {{{user + "memory.high", MiB(1048)}}, 1000 * kMiB},
+          {{{user + "memory.max", ""}, {user + "memory.high", ""}}, all},
+          {{{groups, ""}}, all}}},
+        {"the controller handed down later, so that the limit files appear where the process already is",
+         kUnifiedMounts,
+         {{{{groups, kUserGroups}, {user + "memory.current", MiB(100)}}, all},
+          {{{"/sys/fs/cgroup/user.slice/memory.max", MiB(4096)},
+            {"/sys/fs/cgroup/user.slice/memory.current", MiB(3000)}},
+           1096 * kMiB},
+          {{{user + "memory.max", MiB(612)}}, 512 * kMiB}}},
+        {"moved between two version 1 groups, the new one's parent binding",
+         kSplitMounts,
+         {{{{groups, "4:memory:/jobs/run7\n"},
+            {job + "memory.limit_in_bytes", MiB(8192)},
+            {job + "memory.usage_in_bytes", MiB(192)}},
+           8000 * kMiB},
+          {{{groups, "4:memory:/jobs/run8\n"},
+            {jobs + "run8/memory.limit_in_bytes", "9223372036854771712\n"},
+            {jobs + "run8/memory.usage_in_bytes", MiB(10)},
+            {jobs + "memory.limit_in_bytes", MiB(2048)},
+            {jobs + "memory.usage_in_bytes", MiB(1048)}},
+           1000 * kMiB}}},
+    };
+    for (const Story& story : stories) {
+        SCOPED_TRACE(story.mWhat);
+        const std::filesystem::path root = ScratchFolder() / story.mWhat;
+        Apply(root, {{machine, MemInfo(64 * 1024, 0)}, {"proc/self/mountinfo", story.mMounts}});
+        const MemoryLimits limits(root);
+        for (std::size_t step = 0; step < story.mChanges.size(); ++step) {
+            Apply(root, story.mChanges[step].mFiles);
+            EXPECT_EQ(limits.GetAvailableBytes({}), story.mChanges[step].mExpected) << "after change " << step;
+        }
+    }
+}
+
+// Whatever the process went through, a look finds what it would find had the process stood where it is from the start.
+TEST(MemoryLimits, RandomMovesAndLimitsAreSeenAsByAFreshStart)
+{
+    const std::filesystem::path root = ScratchFolder() / "random";
+    Apply(root,
+          {{"proc/meminfo", MemInfo(64 * 1024, 0)},
+           {"proc/self/mountinfo", std::string(kSplitMounts) + "47 36 0:43 / /sys/fs/cgroup/unified2 rw - cgroup2 "
+                                                               "cgroup2 rw\n"}});
+    // The version 2 mount that counts is the first one, "unified".
+    const std::vector<std::string> paths = {"/", "/jobs", "/jobs/run7", "/jobs/run8", "/other"};
+    const std::vector<std::string> limitFiles = {"memory/%/memory.limit_in_bytes", "memory/%/memory.usage_in_bytes",
+                                                 "unified/%/memory.max", "unified/%/memory.high",
+                                                 "unified/%/memory.current"};
+    const MemoryLimits lasting(root);
+    std::mt19937 random(46);
+    const auto pick = [&](const auto& list) { return list[random() % list.size()]; };
+    int limited = 0;
+    for (int step = 0; step < 300; ++step) {
+        if (random() % 3 == 0) {
+            Apply(root, {{"proc/self/cgroup", "4:memory:" + pick(paths) + "\n0::" + pick(paths) + "\n"}});
+        } else {
+            std::string file = pick(limitFiles);
+            file.replace(file.find('%'), 1, pick(paths).substr(1));
+            const bool removes = random() % 4 == 0;
+            Apply(root, {{"/sys/fs/cgroup/" + file, removes ? "" : MiB(1000 + random() % 3000)}});
+        }
+        const std::uint64_t available = lasting.GetAvailableBytes({});
+        ASSERT_EQ(available, MemoryLimits(root).GetAvailableBytes({})) << "step " << step;
+        limited += available < 64 * 1024 * kMiB;
+    }
+    EXPECT_GT(limited, 100) << "most steps are under some limit";
 }
 
 // The process's own limits are read at every look: one may be set from outside while the program runs.

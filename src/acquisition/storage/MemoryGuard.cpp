@@ -29,3 +29,10 @@ void MemoryGuard::Require(std::uint64_t bytes)
     }
     mBytesSinceLook = 0;
 }
+
+std::uint64_t MemoryGuard::GetTakeableBytes()
+{
+    Platform::ReleaseFreedMemory();
+    const std::uint64_t available = mGetAvailableBytes();
+    return available > kReserveBytes ? available - kReserveBytes : 0;
+}

@@ -21,6 +21,9 @@ public:
     // Call it before taking the bytes. Throws std::bad_alloc while only the reserve is left. Any thread.
     void Require(std::uint64_t bytes);
 
+    // What could still be taken before Require refuses, once the allocator has handed back what it keeps. Any thread.
+    std::uint64_t GetTakeableBytes();
+
 private:
     const std::function<std::uint64_t()> mGetAvailableBytes;
     std::atomic<std::uint64_t> mBytesSinceLook = 0;

@@ -6,13 +6,19 @@
 #include <istream>
 #include <limits>
 #include <locale>
+#include <sstream>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
 constexpr DeviceId kDevice(1, DeviceType::Vorsk);
 constexpr std::uint32_t kChannelCount = 8;
 constexpr std::size_t kLongestName = 255;
+// Such a file takes a few hundred bytes. Nothing beyond this is read, so that a huge or endless one takes neither the
+// memory nor the time: a line or a number is otherwise read to its end, however far that is.
+constexpr std::streamsize kLongestFile = 1 << 20;
 
 // Only the order of the items counts, not their captions.
 std::istream& SkipCaption(std::istream& stream)
@@ -41,8 +47,13 @@ std::string ReadChannelName(std::istream& stream, std::uint32_t index)
 
 } // namespace
 
-std::optional<IntermediateFile> IntermediateFile::Read(std::istream& stream)
+std::optional<IntermediateFile> IntermediateFile::Read(std::istream& source)
 {
+    std::string text(kLongestFile, '\0');
+    source.read(text.data(), kLongestFile);
+    text.resize(static_cast<std::size_t>(source.gcount()));
+    std::istringstream stream(std::move(text));
+
     IntermediateFile file;
     CaptureSettings& capture = file.mCapture;
     ApiClientSettingsPc& client = file.mClient;

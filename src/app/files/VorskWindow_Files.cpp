@@ -5,8 +5,10 @@
 #include "app/files/IntermediateFile.h"
 #include "app/files/OlderProgram.h"
 #include "core/ApiServer.h"
+#include "core/files/FileNeedsMemoryError.h"
 #include "core/files/FileStreams.h"
 #include "core/session/ServerSession.h"
+#include "foundation/NumberFormatting.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
 #include "platform/SystemInfo.h"
@@ -38,6 +40,23 @@ FileResult UnreadableFile()
                                "I'm really sorry about this, but we were unable to load the selected file.\nIf it was "
                                "saved with a newer version of the software, you will need to update to the same "
                                "version or newer to load it.");
+}
+
+// The samples were refused their memory, which says nothing against the file.
+FileResult FileTooLargeForMemory(const std::string& fileName, const FileNeedsMemoryError& error)
+{
+    const auto bytes = [](std::uint64_t count) {
+        return QString::fromStdString(GetFormattedNumber(static_cast<double>(count), "B", true, 2));
+    };
+    QString text = QString("Vorsk ran out of memory while opening \"%1\", so the file was not opened. The file is not "
+                           "damaged.\n\n")
+                       .arg(QString::fromStdString(fileName));
+    if (error.mNeededBytes != 0) {
+        text += QString("Opening it takes at least %1 of memory, and Vorsk could take only about %2 more. ")
+                    .arg(bytes(error.mNeededBytes), bytes(error.mTakeableBytes));
+    }
+    return FileResult::Failure(kOpenErrorTitle, text + "Close captures or programs that you no longer need, then open "
+                                                       "the file again.");
 }
 
 FileResult RefuseSettingsFile()
@@ -82,8 +101,12 @@ FileResult VorskWindow::LoadFile(const std::string& path)
     const auto waitCursor = ShowWaitCursor();
     FlatCaptureSettings capture;
     ApiClientSettingsPc client;
-    if (mApi->LoadFile(path, capture, client) == 0)
-        return UnreadableFile();
+    try {
+        if (mApi->LoadFile(path, capture, client) == 0)
+            return UnreadableFile();
+    } catch (const FileNeedsMemoryError& error) {
+        return FileTooLargeForMemory(FileNameOf(path), error);
+    }
 
     const std::shared_ptr<Session> session = MakeClientSession(CaptureSettings(capture), client, *mApi);
     session->SetSessionName(FileNameOf(path));

@@ -3,6 +3,8 @@
 #include "core/ApiServer.h"
 
 #include "acquisition/storage/DeviceCollection.h"
+#include "acquisition/storage/MemoryGuard.h"
+#include "core/files/FileNeedsMemoryError.h"
 #include "core/files/FileStreams.h"
 #include "core/files/LegacyFileImport.h"
 #include "core/files/RestoreSession.h"
@@ -13,6 +15,8 @@
 #include "foundation/settings/TriggerSettings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -27,6 +31,34 @@ std::vector<std::string> LabelsOfAvailable(const SessionFileContent& content, co
             kept.push_back(labels[i]);
     }
     return kept;
+}
+
+// The session of a file in the binary format, or else in the XML one; none for a file of neither. A refusal of memory
+// passes on as std::bad_alloc: it says nothing of the file, and the binary archive takes no more than the bytes that
+// remain, so a binary file that did not fit is no XML one either.
+std::shared_ptr<ServerSession> ReadEitherFormat(std::ifstream& file, ApiClientSettingsPc* pcClient,
+                                                SessionFileContent& content)
+{
+    try {
+        content = ReadSessionFile(file, pcClient != nullptr);
+        return RestoreSession(content);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        VORSK_LOG("%s", error.what());
+        VORSK_LOG("Failed to load Settings + Data");
+    }
+    try {
+        SessionFileError::ThrowUnless(pcClient != nullptr, "only a PC client reads the XML format");
+        content = LegacyFileImport::LoadLegacyFile(file);
+        return RestoreSession(content);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        VORSK_LOG("%s", error.what());
+        VORSK_LOG("Failed to load Legacy File.");
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -60,27 +92,22 @@ std::uint32_t ApiServer::LoadFile(const std::string& path, FlatCaptureSettings& 
                                   ApiClientSettings& client)
 {
     auto* pcClient = dynamic_cast<ApiClientSettingsPc*>(&client);
-    std::ifstream file = OpenRegularFile(path);
     SessionFileContent content;
     std::shared_ptr<ServerSession> session;
     try {
-        content = ReadSessionFile(file, pcClient != nullptr);
-        session = RestoreSession(content);
-    } catch (const std::exception& error) {
-        VORSK_LOG("%s", error.what());
-        VORSK_LOG("Failed to load Settings + Data");
+        std::ifstream file = OpenRegularFile(path);
+        session = ReadEitherFormat(file, pcClient, content);
+    } catch (const std::bad_alloc& error) {
+        VORSK_LOG("The memory ran short while the file was read (%s): %s", error.what(), path.c_str());
+        // Whatever was read goes before the figure is taken.
+        content = {};
+        session.reset();
+        std::error_code unknown;
+        const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+        throw FileNeedsMemoryError(unknown ? 0 : size, MemoryGuard::Instance().GetTakeableBytes());
     }
-    if (!session) {
-        try {
-            SessionFileError::ThrowUnless(pcClient != nullptr, "only a PC client reads the XML format");
-            content = LegacyFileImport::LoadLegacyFile(file);
-            session = RestoreSession(content);
-        } catch (const std::exception& error) {
-            VORSK_LOG("%s", error.what());
-            VORSK_LOG("Failed to load Legacy File.");
-            return 0;
-        }
-    }
+    if (!session)
+        return 0;
 
     captureSettings = content.mCapture.ToFlatSettings();
     if (pcClient) {

@@ -1,5 +1,6 @@
 #include "core/files/LegacyFileImport.h"
 
+#include "acquisition/storage/MemoryGuard.h"
 #include "core/files/LegacyRecords.h"
 #include "core/files/SessionFileError.h"
 #include "core/files/StoreSerialization.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <new>
 #include <string_view>
 
 // No archive here is asked for its closing root tag: all that counts has been read whole before it.
@@ -24,6 +26,24 @@ std::string ReadBytes(std::istream& stream, std::streamoff count)
     return bytes;
 }
 
+// The whole file, read a piece at a time after the memory guard has been asked for it: the text of a long capture
+// can take more than is left, and memory that was only promised would be found missing while it is written.
+std::string ReadWholeText(std::istream& stream, std::streamoff size)
+{
+    constexpr std::streamoff kPieceBytes = 1 << 20;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    stream.seekg(0);
+    for (std::streamoff done = 0; done < size;) {
+        const std::streamoff piece = std::min(kPieceBytes, size - done);
+        MemoryGuard::Instance().Require(static_cast<std::uint64_t>(piece));
+        text.resize(static_cast<std::size_t>(done + piece));
+        Require(!stream.read(text.data() + done, piece).fail(), "the file cannot be read");
+        done += piece;
+    }
+    return text;
+}
+
 // The header comes first, so that a huge file of another kind is not read into memory.
 std::string ReadArchiveText(std::istream& stream)
 {
@@ -32,7 +52,7 @@ std::string ReadArchiveText(std::istream& stream)
     Require(size >= 0, "the file cannot be read");
     const std::string header = ReadBytes(stream, std::min(size, kLongestHeader));
     const XmlReader headerCheck(header);
-    return ReadBytes(stream, size);
+    return ReadWholeText(stream, size);
 }
 
 CaptureSettings MakeCaptureSettings(const LegacySessionSettings& settings, const LegacyDeviceSettings& device,
@@ -132,6 +152,9 @@ SessionFileContent LegacyFileImport::LoadLegacyFile(std::istream& stream)
 
     try {
         content.mAnalyzers = ReadAnalyzers(settings.mSavedAnalyzers);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran short says nothing of the analyzers, which would be lost for no fault of theirs.
+        throw;
     } catch (const std::exception&) {
         VORSK_LOG("Failed to load LegacyAnalyzers");
     }

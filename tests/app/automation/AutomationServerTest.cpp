@@ -1,9 +1,11 @@
 #include "app/automation/ClientBudget.h"
 #include "app/automation/CommandBuffer.h"
 #include "app/capture_view/StartButton.h"
+#include "foundation/NumberFormatting.h"
 #include "foundation/ThreadStart.h"
 #include "foundation/debug/RecentLines.h"
 #include "support/app/WindowTest.h"
+#include "support/core/RefusedAllocation.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/platform/ScratchFolder.h"
 #include "ui/analysis/data_export/ExportProgressDialog.h"
@@ -23,7 +25,9 @@
 namespace {
 
 using namespace std::string_literals;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 class AutomationServerTest : public WindowTest {
 protected:
@@ -224,6 +228,30 @@ TEST_F(AutomationServerTest, AFailureIsShownAndAnsweredWithoutHoldingUpLaterComm
     EXPECT_EQ(Ask("SAVE_TO_FILE," + mFolder + "/taken.mat"), "NAK");
     EXPECT_EQ(ShownNotices().size(), notices.size()) << "a repeated failure leaves one box";
     EXPECT_EQ(Ask("CAPTURE_TO_FILE," + mFolder + "/good.vorskdata"), "ACK");
+}
+
+// The refusal is this test program's own allocator's: it refuses the first whole chunk of samples that the load reads.
+TEST_F(AutomationServerTest, AFileRefusedMemoryIsAnsweredWithNakAndNamedAsNotDamagedWithWhatItNeeds)
+{
+    OpenTab({.mSampleCount = 20'000'000, .mSignals = {RandomSignal(46, 1, 100, 20'000'000)}});
+    const std::string path = mFolder + "/long.vorskdata";
+    ASSERT_TRUE(Window().SaveFile(path).mSucceeded);
+    const std::uint32_t shown = ShownSession()->GetSessionId();
+    // To the end of the program, for the threads that allocate meanwhile and may still look at it once it was met.
+    static const std::string thread = CurrentThreadName();
+    static Refusal refusal{thread.c_str(), 32 << 10, 32 << 10};
+
+    RefuseAllocation(refusal);
+    EXPECT_EQ(Ask("LOAD_FROM_FILE," + path), "NAK");
+    EXPECT_FALSE(IsRefusalPending());
+    const std::string needed = GetFormattedNumber(static_cast<double>(std::filesystem::file_size(path)), "B", true, 2);
+    EXPECT_THAT(ShownNotices(), AllOf(HasSubstr("ran out of memory while opening \"long.vorskdata\""),
+                                      HasSubstr("not damaged"), HasSubstr("at least " + needed + " of memory")));
+    EXPECT_THAT(ShownNotices(), Not(HasSubstr("newer version")));
+    EXPECT_EQ(ShownSession()->GetSessionId(), shown);
+
+    EXPECT_EQ(Ask("LOAD_FROM_FILE," + path), "ACK");
+    EXPECT_EQ(ShownSession()->GetSessionId(), shown + 1);
 }
 
 TEST_F(AutomationServerTest, APathThatNamesNoFileAsGivenIsRefused)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,44 @@ TEST(IntermediateFile, ValuesThatDoNotParseAreRefused)
     for (const auto& [from, to] : changes) {
         std::string text = kIntermediateFileText;
         EXPECT_FALSE(Read(text.replace(text.find(from), from.size(), to))) << from << " to " << to;
+    }
+}
+
+// A file's text that goes on without end after its beginning, as a device or a damaged file system may give it.
+class EndlessText : public std::streambuf {
+public:
+    EndlessText(std::string beginning, char repeated) : mBeginning(std::move(beginning)), mRepeated(4096, repeated)
+    {
+        setg(mBeginning.data(), mBeginning.data(), mBeginning.data() + mBeginning.size());
+    }
+
+private:
+    int_type underflow() override
+    {
+        setg(mRepeated.data(), mRepeated.data(), mRepeated.data() + mRepeated.size());
+        return traits_type::to_int_type(mRepeated.front());
+    }
+
+    std::string mBeginning;
+    std::string mRepeated;
+};
+
+TEST(IntermediateFile, AHugeOrEndlessFileIsReadOnlyAsFarAsSuchAFileGoes)
+{
+    EXPECT_TRUE(Read(kIntermediateFileText + std::string(8 << 20, 'x'))) << "what follows the file is not read";
+    struct Endless {
+        const char* mWhat;
+        std::string mBeginning;
+        char mRepeated;
+    };
+    const Endless cases[] = {
+        {"number", "Sample rate: ", '1'},
+        {"name", kIntermediateFileText.substr(0, kIntermediateFileText.find("Name:") + 5), 'x'},
+    };
+    for (const Endless& endless : cases) {
+        EndlessText source(endless.mBeginning, endless.mRepeated);
+        std::istream stream(&source);
+        EXPECT_FALSE(IntermediateFile::Read(stream)) << endless.mWhat;
     }
 }
 

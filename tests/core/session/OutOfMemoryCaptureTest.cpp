@@ -1,5 +1,4 @@
-// A capture one of whose parts is refused memory. The refusal is this test's own: it replaces the allocator of this
-// test program, which then refuses the large allocations of one thread, as a system does that has no more to give.
+// A capture one of whose parts is refused memory, by this test program's own allocator.
 
 #include "acquisition/storage/BitCollection.h"
 #include "acquisition/storage/DeviceCollection.h"
@@ -8,113 +7,14 @@
 #include "foundation/settings/TriggerSettings.h"
 #include "platform/ThreadControl.h"
 #include "support/core/CoreFixture.h"
+#include "support/core/RefusedAllocation.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <signal.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <thread>
-
-namespace {
-
-struct Refusal {
-    const char* mThread = nullptr;
-    // The sizes that are refused. Others go on: the log and the error handling need a little, and every thread takes
-    // a stack of its own for crash reports as it names itself.
-    std::size_t mLeastBytes = 0;
-    std::size_t mMostBytes = SIZE_MAX;
-};
-
-// One allocation is refused, the first one that fits.
-std::atomic<Refusal*> gRefusal = nullptr;
-
-bool IsRefused(std::size_t bytes)
-{
-    // Acquired, so that the refusal set by the test is seen whole.
-    Refusal* refusal = gRefusal.load(std::memory_order_acquire);
-    if (!refusal || bytes < refusal->mLeastBytes || bytes > refusal->mMostBytes)
-        return false;
-    char name[16] = {};
-    pthread_getname_np(pthread_self(), name, sizeof name);
-    return std::strcmp(name, refusal->mThread) == 0 && gRefusal.compare_exchange_strong(refusal, nullptr);
-}
-
-void* Allocate(std::size_t bytes)
-{
-    if (IsRefused(bytes))
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(bytes == 0 ? 1 : bytes))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-[[gnu::visibility("default")]] void* operator new(std::size_t bytes)
-{
-    return Allocate(bytes);
-}
-
-[[gnu::visibility("default")]] void* operator new[](std::size_t bytes)
-{
-    return Allocate(bytes);
-}
-
-// The forms that give null rather than throw, so that no allocation of this program comes from another allocator
-// than the one that frees it (a sanitizer tells them apart).
-[[gnu::visibility("default")]] void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(bytes);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-[[gnu::visibility("default")]] void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(bytes);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-// Never inlined: the compiler would otherwise see a block from operator new handed to free, and warn of a mismatch.
-[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::visibility("default"), gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::visibility("default"), gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -134,7 +34,7 @@ void PrintTo(const RefusedPart& part, std::ostream* stream)
 
 class OutOfMemoryCaptureTest : public testing::TestWithParam<RefusedPart>, protected CoreFixture {
 protected:
-    ~OutOfMemoryCaptureTest() override { gRefusal = nullptr; }
+    ~OutOfMemoryCaptureTest() override { WithdrawRefusal(); }
 
     Refusal mRefusal = GetParam().mRefusal;
 };
@@ -151,19 +51,19 @@ TEST_P(OutOfMemoryCaptureTest, EndsWithTheOutOfMemoryOutcomeAndKeepsARecordingTh
         trigger->setRequiredHighChannel(settings.mChannels[1]);
         trigger->setTriggerType(TriggerType::HighPulse);
         trigger->SetPulseWidth(1000.0, 2000.0);
-        gRefusal = &mRefusal;
+        RefuseAllocation(mRefusal);
         mApi.CreateNewCaptureSession(settings, trigger);
         const CaptureProgress progress = FinishCapture();
         EXPECT_TRUE(progress.mHasError);
         EXPECT_TRUE(progress.mOutOfMemory);
         EXPECT_FALSE(progress.mTriggered);
-        EXPECT_EQ(gRefusal, nullptr);
+        EXPECT_FALSE(IsRefusalPending());
         return;
     }
 
     mApi.CreateNewCaptureSession(settings, nullptr);
     ASSERT_TRUE(Eventually([&] { return mApi.GetCaptureProgress().mSamplesCollected >= kRateHz / 10; }));
-    gRefusal = &mRefusal;
+    RefuseAllocation(mRefusal);
     const CaptureProgress progress = FinishCapture();
     EXPECT_TRUE(progress.mHasError);
     EXPECT_TRUE(progress.mOutOfMemory);
@@ -208,15 +108,15 @@ TEST(OutOfMemoryThread, AThreadRefusedItsCrashStackOrALogLineRunsOn)
             stack_t stack{};
             hadStack = sigaltstack(nullptr, &stack) == 0 && !(stack.ss_flags & SS_DISABLE);
             Platform::SetCurrentThreadName(refusal.mThread);
-            gRefusal = &refusal;
+            RefuseAllocation(refusal);
             SetThreadName(refusal.mThread);
             VORSK_LOG("A line that may be lost");
             ranOn = true;
         }).join();
         if (!hadStack || refusal.mLeastBytes == 0) {
-            EXPECT_EQ(gRefusal, nullptr);
+            EXPECT_FALSE(IsRefusalPending());
         }
-        gRefusal = nullptr;
+        WithdrawRefusal();
         EXPECT_TRUE(ranOn);
     }
 }
