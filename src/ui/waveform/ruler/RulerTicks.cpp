@@ -158,7 +158,8 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
     }
 
-    const double viewWidth = (right - left) / secondsPerPixel;
+    // The view is a whole number of pixels, which the division can miss by a little.
+    const double viewWidth = std::round((right - left) / secondsPerPixel);
     const LabelFits fitsInView = [&](int x, const QString& text) {
         return x + kMajorLabelX >= 0 && x + kMajorLabelX + majorLabelWidth(text) <= viewWidth;
     };

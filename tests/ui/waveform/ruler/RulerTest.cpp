@@ -1,3 +1,4 @@
+#include "support/waveform/RulerReader.h"
 #include "support/waveform/ViewTest.h"
 #include "ui/waveform/ruler/RulerTicks.h"
 #include "ui/waveform/ruler/TimingArrow.h"
@@ -10,12 +11,6 @@
 using Brelix::FixedPoint;
 
 namespace {
-
-// Wide enough for "0 s : 1 ms : 234 µs" and the like.
-int SevenPixelsACharacter(const QString& text)
-{
-    return 7 * static_cast<int>(text.size());
-}
 
 TEST(RulerTicks, MajorLabelsSpellOutTheTime)
 {
@@ -127,6 +122,32 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
         EXPECT_EQ(std::ranges::count_if(ticks, shows), 1) << left << ", " << majorLabelWidth;
         ASSERT_NE(shown + 1, ticks.end());
         EXPECT_EQ(shown[1].mText, QString::fromUtf8("+0.1 \u00b5s"));
+    }
+}
+
+TEST(RulerTicks, AFullTimeThatEndsOnTheLastPixelIsInView)
+{
+    // The width of each view, worked out from its two edges, comes out a little short of its whole number of pixels.
+    const struct {
+        double left;
+        int width;
+        double secondsPerPixel;
+        MajorLabelWidth measure;
+        const char* fullTime;
+        int x;
+    } views[] = {
+        {-6494.6609306, 88, 10.5415702, FontLikeWidth, "- 6000 s", 46},
+        {-7.1676541886700938e-09, 400, 4.6415888336127721e-13, SevenPixelsACharacter,
+         "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 7100 ps", 145},
+    };
+    for (const auto& [left, width, secondsPerPixel, measure, fullTime, x] : views) {
+        const double right = std::nextafter(left + width * secondsPerPixel, -INFINITY);
+        ASSERT_LT((right - left) / secondsPerPixel, width);
+        const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, SpacingFor(measure), measure);
+        const auto shown = std::ranges::find(ticks, QString::fromUtf8(fullTime), &RulerTick::mText);
+        ASSERT_NE(shown, ticks.end()) << Describe(ticks, {left, width, secondsPerPixel, measure});
+        EXPECT_EQ(shown->mX, x);
+        EXPECT_EQ(shown->mX + kMajorLabelX + measure(shown->mText), width);
     }
 }
 
