@@ -91,15 +91,19 @@ QString GetMajorLabel(std::int64_t tickNumber, int power)
 
 QString GetMinorLabel(std::int64_t tickNumber, int power)
 {
+    return GetOffsetLabel((tickNumber % kTicksPerMajor + kTicksPerMajor) % kTicksPerMajor, power);
+}
+
+QString GetOffsetLabel(std::int64_t steps, int power)
+{
     CheckPower(power);
-    const std::int64_t digit = (tickNumber % kTicksPerMajor + kTicksPerMajor) % kTicksPerMajor;
     if (power >= 0)
-        return u'+' + WholeSeconds(digit, power);
+        return u'+' + WholeSeconds(steps, power);
 
     const int unit = UnitPowerOf(power);
     if (power < unit)
-        return WithUnit(QStringLiteral("+0.%1").arg(digit), unit);
-    return WithUnit(QStringLiteral("+%1").arg(power > unit ? digit * 10 : digit), unit);
+        return WithUnit(QStringLiteral("+%1.%2").arg(steps / kTicksPerMajor).arg(steps % kTicksPerMajor), unit);
+    return WithUnit(QStringLiteral("+%1").arg(power > unit ? steps * kTicksPerMajor : steps), unit);
 }
 
 namespace {
@@ -110,8 +114,8 @@ using LabelFits = std::function<bool(int x, const QString& text)>;
 // For a view in which no full time can be read whole. The part of one that an edge leaves can pass for another time:
 // "1 s : 200 ms" cut at its start reads "200 ms". So those labels go, and their tall ticks stay. So that something
 // still says where the view is, the first tick in it that has room spells out its time, one digit finer than a major
-// label so that it stays exact. The offsets after it count from it, a cut major tick among them, so that each one added
-// to the full time before it still gives its own time.
+// label so that it stays exact. Every offset after it counts from it, up to the right edge, so that each one added to
+// the full time before it still gives its own time; a tall tick there becomes a short one with its offset.
 void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNumber, int power,
                             const LabelFits& fitsInView)
 {
@@ -129,8 +133,8 @@ void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNum
             continue;
         *standIn = {standIn->mX, true, std::move(fullTime)};
         std::int64_t offset = 0;
-        for (auto tick = standIn + 1; tick != ticks.end() && ++offset < kTicksPerMajor; ++tick)
-            *tick = {tick->mX, false, GetMinorLabel(offset, power)};
+        for (auto tick = standIn + 1; tick != ticks.end(); ++tick)
+            *tick = {tick->mX, false, GetOffsetLabel(++offset, power)};
         return;
     }
 }

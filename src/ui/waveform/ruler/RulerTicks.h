@@ -25,6 +25,9 @@ QString GetMajorLabel(std::int64_t tickNumber, int power);
 // The offset from the major tick before it: "+3 µs".
 QString GetMinorLabel(std::int64_t tickNumber, int power);
 
+// An offset of so many steps of 10^power seconds, not negative: "+3 µs", "+12 µs", "+1.2 ms".
+QString GetOffsetLabel(std::int64_t steps, int power);
+
 // A major label begins this many pixels right of its tick.
 inline constexpr int kMajorLabelX = 3;
 
