@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int kMajorLabelLeft = kMajorLabelX;
-// A "+" label begins this many pixels left of its tick.
-constexpr int kMinorLabelLeft = -4;
-
 Picoseconds PowerOfTen(int power)
 {
     Picoseconds result = 1;
@@ -34,7 +30,7 @@ struct Span {
 
 Span LabelSpan(const RulerTick& tick, const RulerView& view)
 {
-    const int begin = tick.mX + (tick.mMajor ? kMajorLabelLeft : kMinorLabelLeft);
+    const int begin = tick.mX + (tick.mMajor ? kMajorLabelX : kMinorLabelX);
     return {begin, begin + view.mMeasure(tick.mText)};
 }
 
@@ -133,7 +129,7 @@ int SevenPixelsACharacter(const QString& text)
     return 7 * static_cast<int>(text.size());
 }
 
-int SpacingFor(const MajorLabelWidth& measure)
+int SpacingFor(const LabelWidth& measure)
 {
     return measure(QStringLiteral("-2.0 ms")) + 6;
 }
@@ -166,7 +162,7 @@ RulerReading ReadRuler(const std::vector<RulerTick>& ticks, const RulerView& vie
                 *power > -12 ? GetMajorLabel(number * 10, *power - 1) : GetMajorLabel(number, *power);
             reading.mRoomForAFullTime =
                 reading.mRoomForAFullTime ||
-                WhollyInView({tick.mX + kMajorLabelLeft, tick.mX + kMajorLabelLeft + view.mMeasure(fullTime)}, view);
+                WhollyInView({tick.mX + kMajorLabelX, tick.mX + kMajorLabelX + view.mMeasure(fullTime)}, view);
         }
         if (tick.mText.isEmpty()) {
             if (tick.mMajor)

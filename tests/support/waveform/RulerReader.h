@@ -25,13 +25,13 @@ int FontLikeWidth(const QString& text);
 int SevenPixelsACharacter(const QString& text);
 
 // The least spacing of ticks that the ruler asks for with such a measure: the width of "-2.0 ms" and a gap.
-int SpacingFor(const MajorLabelWidth& measure);
+int SpacingFor(const LabelWidth& measure);
 
 struct RulerView {
     double mLeft;
     int mWidth;
     double mSecondsPerPixel;
-    MajorLabelWidth mMeasure;
+    LabelWidth mMeasure;
 };
 
 struct RulerReading {

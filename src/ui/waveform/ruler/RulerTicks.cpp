@@ -16,6 +16,9 @@ constexpr int kSmallestPower = -12;
 constexpr int kLargestPower = 9;
 constexpr int kTicksPerMajor = 10;
 
+// So that two "+" labels do not run into one.
+constexpr int kLeastGapAfterAnOffset = 2;
+
 // Beyond this a double no longer tells neighbouring ticks apart.
 constexpr double kLargestTickNumber = 1e15;
 
@@ -139,21 +142,10 @@ void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNum
     }
 }
 
-} // namespace
-
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
-                                   const MajorLabelWidth& majorLabelWidth)
+// The ticks from the left edge to the first one past the right edge, each with its own label.
+std::vector<RulerTick> TicksOfStep(double left, double right, double secondsPerPixel, int power)
 {
-    const double labelSeconds = labelWidth * secondsPerPixel;
-    if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
-        return {};
-    const int power = GetPowerOfTen(labelSeconds) + 1;
-    if (power < kSmallestPower || power > kLargestPower)
-        return {};
     const double step = PowerOfTen(power);
-    if (!(std::abs(left / step) < kLargestTickNumber && std::abs(right / step) < kLargestTickNumber))
-        return {};
-
     std::vector<RulerTick> ticks;
     for (auto number = static_cast<std::int64_t>(left / step); static_cast<double>(number - 1) * step < right;
          ++number) {
@@ -161,14 +153,53 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         const auto x = static_cast<int>((static_cast<double>(number) * step - left) / secondsPerPixel);
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
     }
+    return ticks;
+}
 
+// Whether each "+" label in view ends, and a gap after it, before the next label begins or the tall line of the next
+// tick. Full times are ten steps apart and have room enough.
+bool OffsetsStandApart(const std::vector<RulerTick>& ticks, double viewWidth, const LabelWidth& widthOf)
+{
+    for (auto tick = ticks.begin(); tick + 1 < ticks.end(); ++tick) {
+        if (tick->mMajor || tick->mText.isEmpty())
+            continue;
+        const RulerTick& next = tick[1];
+        const int nextBegins = next.mMajor ? next.mX : next.mX + kMinorLabelX;
+        if (nextBegins >= viewWidth)
+            break;
+        const int end = tick->mX + kMinorLabelX + widthOf(tick->mText);
+        if (end > 0 && end + kLeastGapAfterAnOffset > nextBegins)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
+                                   const LabelWidth& widthOf)
+{
+    const double labelSeconds = labelWidth * secondsPerPixel;
+    if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
+        return {};
     // The view is a whole number of pixels, which the division can miss by a little.
     const double viewWidth = std::round((right - left) / secondsPerPixel);
     const LabelFits fitsInView = [&](int x, const QString& text) {
-        return x + kMajorLabelX >= 0 && x + kMajorLabelX + majorLabelWidth(text) <= viewWidth;
+        return x + kMajorLabelX >= 0 && x + kMajorLabelX + widthOf(text) <= viewWidth;
     };
-    if (std::ranges::none_of(ticks,
-                             [&](const RulerTick& tick) { return tick.mMajor && fitsInView(tick.mX, tick.mText); }))
-        StandInForTheFullTimes(ticks, static_cast<std::int64_t>(left / step), power, fitsInView);
-    return ticks;
+
+    // A step with room for "-2.0 ms" can be too short for "+90000 s", or for the offsets after a stand-in full time,
+    // and the next one up has ten times the room.
+    for (int power = GetPowerOfTen(labelSeconds) + 1; power >= kSmallestPower && power <= kLargestPower; ++power) {
+        const double step = PowerOfTen(power);
+        if (!(std::abs(left / step) < kLargestTickNumber && std::abs(right / step) < kLargestTickNumber))
+            return {};
+        std::vector<RulerTick> ticks = TicksOfStep(left, right, secondsPerPixel, power);
+        if (std::ranges::none_of(ticks,
+                                 [&](const RulerTick& tick) { return tick.mMajor && fitsInView(tick.mX, tick.mText); }))
+            StandInForTheFullTimes(ticks, static_cast<std::int64_t>(left / step), power, fitsInView);
+        if (OffsetsStandApart(ticks, viewWidth, widthOf))
+            return ticks;
+    }
+    return {};
 }

@@ -59,8 +59,8 @@ void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixe
     const TimingArrow& measure = EnsureArrow(0);
     if (mLabelWidth == 0)
         mLabelWidth = measure.GetTextWidth() + kLabelGap;
-    const auto majorLabelWidth = [&measure](const QString& text) { return measure.MeasureMajorText(text); };
-    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, majorLabelWidth)) {
+    const auto labelWidth = [&measure](const QString& text) { return measure.MeasureText(text); };
+    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, labelWidth)) {
         TimingArrow& arrow = EnsureArrow(used++);
         arrow.SetTick(tick.mMajor, tick.mText, tick.mX);
         arrow.show();

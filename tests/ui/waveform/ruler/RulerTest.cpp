@@ -150,7 +150,7 @@ TEST(RulerTicks, AFullTimeThatEndsOnTheLastPixelIsInView)
         double left;
         int width;
         double secondsPerPixel;
-        MajorLabelWidth measure;
+        LabelWidth measure;
         const char* fullTime;
         int x;
     } views[] = {
@@ -193,7 +193,7 @@ TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
         const char* fullTime;  // the first full-time label
         const char* offset;    // the label after it
         const char* last = ""; // the last label in view, where it says more
-        MajorLabelWidth measure = SevenPixelsACharacter;
+        LabelWidth measure = SevenPixelsACharacter;
     } views[] = {
         {0.55e-3, 0.85e-3, 1e-6, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
         {1.5, 1.9, 1e-3, "1 s : 500 ms", "+0.1 s"},
@@ -237,6 +237,29 @@ TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
             << Describe(ticks, view) << Faults(reading);
         EXPECT_GE(reading.mFullTimesWhollyInView, 1) << left;
         EXPECT_GE(reading.mOffsetsRead, 2) << left;
+    }
+}
+
+TEST(RulerTicks, AStepWithoutRoomForItsOffsetsGivesWayToTheNext)
+{
+    // Labels 42 pixels apart have room for "+0.9 ms" but not for "+90000 s" or "+900000 s".
+    const struct {
+        double secondsPerPixel;
+        double left;
+        double step;
+    } views[] = {
+        {230, 1e6, 1e5}, {230, -1e6, 1e5}, {238.1, 1e6, 1e5}, {2300, 3e6, 1e6}, {2300, -2e5, 1e6}, {1e-5, 0.5, 1e-3},
+    };
+    for (const auto& [secondsPerPixel, left, step] : views) {
+        const RulerView view{left, 1000, secondsPerPixel, FontLikeWidth};
+        const std::vector<RulerTick> ticks =
+            LayOutTicks(left, left + 1000 * secondsPerPixel, secondsPerPixel, SpacingFor(FontLikeWidth), FontLikeWidth);
+        ASSERT_GE(ticks.size(), 2U) << Describe(ticks, view);
+        EXPECT_NEAR(ticks[1].mX - ticks[0].mX, step / secondsPerPixel, 1) << Describe(ticks, view);
+        const RulerReading reading = ReadRuler(ticks, view);
+        EXPECT_TRUE(reading.mMisreadings.empty() && reading.mOverlaps.empty())
+            << Describe(ticks, view) << Faults(reading);
+        EXPECT_EQ(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
     }
 }
 
@@ -310,39 +333,78 @@ TEST_F(TimingDisplayTest, TicksStandOverTheirSamplesAndGoWithTheSession)
     EXPECT_EQ(Snapshot(ruler), empty);
 }
 
+TEST_F(TimingDisplayTest, EveryLabelLiesWithinItsTick)
+{
+    // Its widget would cut a label that is longer than the room kept for its kind.
+    TimingArrow arrow(nullptr, "timing_display/arrow3.png", "timing_display/top_arrow.png", 48);
+    const struct {
+        bool major;
+        const char* text;
+    } labels[] = {
+        {false, "+100000 s"},     {true, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 7171631307769700 ps"},
+        {false, "+1 \u00b5s"},    {true, "0 s"},
+        {false, "+9000000000 s"},
+    };
+    for (const auto& [major, text] : labels) {
+        arrow.SetTick(major, QString::fromUtf8(text), 100);
+        EXPECT_EQ(arrow.x(), 95);
+        EXPECT_TRUE(arrow.geometry().contains(arrow.GetTextRect())) << text;
+    }
+}
+
 TEST_F(TimingDisplayTest, NoLabelIsDrawnOverAnother)
 {
     // A major tick moves pixel by pixel from inside the view to well left of it. In a wide view at the deepest zoom of
     // a 24 MHz capture the next major tick is always in view; in a narrow one, at coarser steps whose ticks come little
-    // more than one short label apart, it need not be, and the first tick in view may spell out its time.
+    // more than one short label apart, it need not be, and the first tick in view may spell out its time. The same
+    // before the trigger, and in captures of days, where a step of one label's width has no room for its offsets.
     const struct {
         int width;
         std::int64_t zoom; // in 256ths of a sample per pixel
-    } views[] = {{1300, 1}, {600, 3}, {500, 12}, {500, 123}, {500, 1229}, {500, 122'880}};
-    constexpr std::int64_t kTickSample = 24'000'000; // 1 s
-    for (const auto& [width, zoom] : views) {
+        std::uint32_t sampleRateHz = 24'000'000;
+        std::uint64_t tickSample = 24'000'000; // 1 s, or 1 s before the trigger
+        std::uint64_t triggerSample = 0;
+    } views[] = {
+        {1300, 1},
+        {600, 3},
+        {500, 12},
+        {500, 123},
+        {500, 1229},
+        {500, 122'880},
+        {500, 1, 24'000'000, 24'000'000, 48'000'000},
+        {500, 1229, 24'000'000, 24'000'000, 48'000'000},
+        {500, 238 * 256, 1, 1'000'000},
+        {500, 2300 * 256, 1, 10'000'000},
+        {1000, 2300 * 256, 1, 10'000'000},
+    };
+    for (const auto& [width, zoom, sampleRateHz, tickSample, triggerSample] : views) {
         mGraphWidth = width;
         TimingDisplay ruler(nullptr, &mView);
         ruler.resize(width, 48);
-        const FixedPoint panWithTickAt20 = FixedPoint::FromRaw(kTickSample * 256 - 20 * zoom);
-        ruler.SetSession(Show({.mSampleRateHz = 24'000'000, .mSampleCount = 2 * kTickSample, .mSignals = {{}}},
+        const std::string view = std::to_string(width) + " pixels, zoom " + std::to_string(zoom) + " at " +
+                                 std::to_string(sampleRateHz) + " Hz";
+        const FixedPoint panWithTickAt20 = FixedPoint::FromRaw(static_cast<std::int64_t>(tickSample) * 256 - 20 * zoom);
+        ruler.SetSession(Show({.mSampleRateHz = sampleRateHz,
+                               .mSampleCount = 3 * tickSample,
+                               .mSignals = {{}},
+                               .mTriggerSample = triggerSample},
                               FixedPoint::FromRaw(zoom), panWithTickAt20));
-        ASSERT_EQ(mView.GetZoom(), FixedPoint::FromRaw(zoom));
-        ASSERT_EQ(mView.GetPan(), panWithTickAt20);
+        ASSERT_EQ(mView.GetZoom(), FixedPoint::FromRaw(zoom)) << view;
+        ASSERT_EQ(mView.GetPan(), panWithTickAt20) << view;
         for (int tickX = 20; tickX > -300; --tickX) {
             ruler.ViewStateChanged();
             std::vector<QRect> labels;
             bool fullTimeWhollyShown = false;
             for (const TimingArrow* arrow : ruler.findChildren<TimingArrow*>()) {
-                const QRect label = arrow->GetTextRect() & ruler.rect();
+                const QRect label = arrow->GetTextRect() & arrow->geometry() & ruler.rect();
                 if (arrow->isHidden() || label.isEmpty())
                     continue;
                 fullTimeWhollyShown = fullTimeWhollyShown || (arrow->IsMajor() && label == arrow->GetTextRect());
                 for (const QRect& other : labels)
-                    ASSERT_FALSE(label.intersects(other)) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+                    ASSERT_FALSE(label.intersects(other)) << view << ", tick at " << tickX;
                 labels.push_back(label);
             }
-            ASSERT_TRUE(fullTimeWhollyShown) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+            ASSERT_TRUE(fullTimeWhollyShown) << view << ", tick at " << tickX;
             mView.PanRight(1);
             FinishAnimations(mView);
         }
