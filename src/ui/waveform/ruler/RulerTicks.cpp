@@ -158,7 +158,7 @@ std::vector<RulerTick> TicksOfStep(double left, double right, double secondsPerP
 
 // Whether each "+" label in view ends, and a gap after it, before the next label begins or the tall line of the next
 // tick. Full times are ten steps apart and have room enough.
-bool OffsetsStandApart(const std::vector<RulerTick>& ticks, double viewWidth, const LabelWidth& widthOf)
+bool OffsetsStandApart(const std::vector<RulerTick>& ticks, int viewWidth, const LabelWidth& widthOf)
 {
     for (auto tick = ticks.begin(); tick + 1 < ticks.end(); ++tick) {
         if (tick->mMajor || tick->mText.isEmpty())
@@ -176,14 +176,13 @@ bool OffsetsStandApart(const std::vector<RulerTick>& ticks, double viewWidth, co
 
 } // namespace
 
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
+std::vector<RulerTick> LayOutTicks(double left, int viewWidth, double secondsPerPixel, int labelWidth,
                                    const LabelWidth& widthOf)
 {
     const double labelSeconds = labelWidth * secondsPerPixel;
     if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
         return {};
-    // The view is a whole number of pixels, which the division can miss by a little.
-    const double viewWidth = std::round((right - left) / secondsPerPixel);
+    const double right = left + viewWidth * secondsPerPixel;
     const LabelFits fitsInView = [&](int x, const QString& text) {
         return x + kMajorLabelX >= 0 && x + kMajorLabelX + widthOf(text) <= viewWidth;
     };

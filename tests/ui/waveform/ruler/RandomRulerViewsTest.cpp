@@ -67,8 +67,8 @@ TEST(RandomRulerViews, EveryLabelReadsItsTicksTimeWhollyInViewAndApart)
             const int width = draw.Between(60, 6000);
             const double secondsPerPixel = std::pow(10.0, draw.Uniform(std::log10(3.9e-11), std::log10(36'000)));
             const RulerView view{RandomLeft(draw, width * secondsPerPixel), width, secondsPerPixel, measure};
-            const std::vector<RulerTick> ticks = LayOutTicks(view.mLeft, view.mLeft + width * secondsPerPixel,
-                                                             secondsPerPixel, SpacingFor(measure), measure);
+            const std::vector<RulerTick> ticks =
+                LayOutTicks(view.mLeft, width, secondsPerPixel, SpacingFor(measure), measure);
             ++faults.mViews;
             const RulerReading reading = ReadRuler(ticks, view);
             if (!reading.mMisreadings.empty())

@@ -71,8 +71,7 @@ TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
 {
     // The second view lies beyond 2^32 steps.
     for (const double major : {0.0, 500'000.0}) {
-        const std::vector<RulerTick> ticks =
-            LayOutTicks(major - 250.5e-6, major + 949.5e-6, 1e-6, kSpacing, SevenPixelsACharacter);
+        const std::vector<RulerTick> ticks = LayOutTicks(major - 250.5e-6, 1200, 1e-6, kSpacing, SevenPixelsACharacter);
         ASSERT_GE(ticks.size(), 13U);
         const auto first = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
         ASSERT_EQ(ticks.end() - first, 13);
@@ -99,7 +98,7 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
     // and fifth. In the narrow view no tick has room for a label of 250 pixels.
     const struct {
         double left;
-        double viewWidth;
+        int viewWidth;
         int majorLabelWidth;
         const char* fullTime; // "" where none stands
         int fullTimeX;
@@ -116,7 +115,7 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
         const auto width = [&](const QString& text) {
             return text.startsWith(u'+') ? SevenPixelsACharacter(text) : majorLabelWidth;
         };
-        const std::vector<RulerTick> ticks = LayOutTicks(left, left + viewWidth * 1e-9, 1e-9, kSpacing, width);
+        const std::vector<RulerTick> ticks = LayOutTicks(left, viewWidth, 1e-9, kSpacing, width);
         const auto shows = [&](const RulerTick& tick) {
             return tick.mMajor && !tick.mText.isEmpty() && tick.mX < viewWidth &&
                    tick.mX + kMajorLabelX + majorLabelWidth > 0;
@@ -143,9 +142,10 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
     }
 }
 
-TEST(RulerTicks, AFullTimeThatEndsOnTheLastPixelIsInView)
+TEST(RulerTicks, AFullTimeIsJudgedInTheWholePixelsOfItsView)
 {
-    // The width of each view, worked out from its two edges, comes out a little short of its whole number of pixels.
+    // A label that ends on the last pixel is in view. Days into a capture, the times of the two edges tell the width
+    // of the view only to a few pixels: 797 for 796 in the last view, where the major label would end on pixel 797.
     const struct {
         double left;
         int width;
@@ -157,15 +157,18 @@ TEST(RulerTicks, AFullTimeThatEndsOnTheLastPixelIsInView)
         {-6494.6609306, 88, 10.5415702, FontLikeWidth, "- 6000 s", 46},
         {-7.1676541886700938e-09, 400, 4.6415888336127721e-13, SevenPixelsACharacter,
          "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 7100 ps", 145},
+        {1221940.6034724524, 796, 7.7141986992664079e-11, FontLikeWidth, "1221940 s : 603 ms : 472 \u00b5s : 460 ns",
+         99},
     };
     for (const auto& [left, width, secondsPerPixel, measure, fullTime, x] : views) {
-        const double right = std::nextafter(left + width * secondsPerPixel, -INFINITY);
-        ASSERT_LT((right - left) / secondsPerPixel, width);
-        const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, SpacingFor(measure), measure);
+        const RulerView view{left, width, secondsPerPixel, measure};
+        const std::vector<RulerTick> ticks = LayOutTicks(left, width, secondsPerPixel, SpacingFor(measure), measure);
+        const RulerReading reading = ReadRuler(ticks, view);
+        EXPECT_EQ(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
+        EXPECT_EQ(reading.mFullTimesCut, 0) << Describe(ticks, view);
         const auto shown = std::ranges::find(ticks, QString::fromUtf8(fullTime), &RulerTick::mText);
-        ASSERT_NE(shown, ticks.end()) << Describe(ticks, {left, width, secondsPerPixel, measure});
+        ASSERT_NE(shown, ticks.end()) << Describe(ticks, view);
         EXPECT_EQ(shown->mX, x);
-        EXPECT_EQ(shown->mX + kMajorLabelX + measure(shown->mText), width);
     }
 }
 
@@ -188,40 +191,37 @@ TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
     // edge, after which the offsets count on from the first tick.
     const struct {
         double left;
-        double right;
+        int width;
         double secondsPerPixel;
         const char* fullTime;  // the first full-time label
         const char* offset;    // the label after it
         const char* last = ""; // the last label in view, where it says more
         LabelWidth measure = SevenPixelsACharacter;
     } views[] = {
-        {0.55e-3, 0.85e-3, 1e-6, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
-        {1.5, 1.9, 1e-3, "1 s : 500 ms", "+0.1 s"},
-        {12.34, 12.38, 1e-4, "12 s : 340 ms", "+10 ms"},
-        {-0.85e-3, -0.55e-3, 1e-6, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
-        {-0.45e-3, 0.35e-3, 1e-6, "0 s : 0 ms", "+0.1 ms"},
-        {-1.25e-3, -0.45e-3, 1e-6, "- 0 s : 1 ms", "+0.1 ms"},
-        {1234.05e-6, 1234.85e-6, 1e-9, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
-        {5.5e-12, 13.5e-12, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
-        {11.5e-12, 19.5e-12, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
-        {-19.5e-12, -11.5e-12, 1e-14, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
-        {115e-12, 195e-12, 1e-13, "0 s : 0 ms : 0 \u00b5s : 0 ns : 120 ps", "+10 ps"},
-        {20.5, 95.5, 0.1, "30 s", "+10 s"},
-        {-95.5, -20.5, 0.1, "- 90 s", "+10 s"},
-        {500'000.00055, 500'000.00085, 1e-6, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
-        {10.42e-3, 11.02e-3, 0.625e-6, "0 s : 10 ms : 500 \u00b5s", "+0.1 ms"},
-        {10.38e-3, 10.98e-3, 0.625e-6, "0 s : 10 ms : 400 \u00b5s", "+0.1 ms"},
-        {1.202, 1.282, 1e-4, "1 s : 210 ms", "+10 ms"},
-        {-1.198, -1.118, 1e-4, "- 0 s : 1190 ms", "+10 ms"},
-        {0.000271002686, 0.000271002686 + 570 * 1.86296e-8, 1.86296e-8, "0 s : 0 ms : 271 \u00b5s", "+1 \u00b5s",
-         "+10 \u00b5s", FontLikeWidth},
-        {-0.000279996684, -0.000279996684 + 620 * 1.86296e-8, 1.86296e-8, "- 0 s : 0 ms : 279 \u00b5s", "+1 \u00b5s",
-         "+10 \u00b5s", FontLikeWidth},
+        {0.55e-3, 300, 1e-6, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {1.5, 400, 1e-3, "1 s : 500 ms", "+0.1 s"},
+        {12.34, 400, 1e-4, "12 s : 340 ms", "+10 ms"},
+        {-0.85e-3, 300, 1e-6, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
+        {-0.45e-3, 800, 1e-6, "0 s : 0 ms", "+0.1 ms"},
+        {-1.25e-3, 800, 1e-6, "- 0 s : 1 ms", "+0.1 ms"},
+        {1234.05e-6, 800, 1e-9, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
+        {5.5e-12, 800, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
+        {11.5e-12, 800, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
+        {-19.5e-12, 800, 1e-14, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
+        {115e-12, 800, 1e-13, "0 s : 0 ms : 0 \u00b5s : 0 ns : 120 ps", "+10 ps"},
+        {20.5, 750, 0.1, "30 s", "+10 s"},
+        {-95.5, 750, 0.1, "- 90 s", "+10 s"},
+        {500'000.00055, 300, 1e-6, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {10.42e-3, 960, 0.625e-6, "0 s : 10 ms : 500 \u00b5s", "+0.1 ms"},
+        {10.38e-3, 960, 0.625e-6, "0 s : 10 ms : 400 \u00b5s", "+0.1 ms"},
+        {1.202, 800, 1e-4, "1 s : 210 ms", "+10 ms"},
+        {-1.198, 800, 1e-4, "- 0 s : 1190 ms", "+10 ms"},
+        {0.000271002686, 570, 1.86296e-8, "0 s : 0 ms : 271 \u00b5s", "+1 \u00b5s", "+10 \u00b5s", FontLikeWidth},
+        {-0.000279996684, 620, 1.86296e-8, "- 0 s : 0 ms : 279 \u00b5s", "+1 \u00b5s", "+10 \u00b5s", FontLikeWidth},
     };
-    for (const auto& [left, right, secondsPerPixel, fullTime, offset, last, measure] : views) {
-        const RulerView view{left, static_cast<int>(std::lround((right - left) / secondsPerPixel)), secondsPerPixel,
-                             measure};
-        const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, SpacingFor(measure), measure);
+    for (const auto& [left, width, secondsPerPixel, fullTime, offset, last, measure] : views) {
+        const RulerView view{left, width, secondsPerPixel, measure};
+        const std::vector<RulerTick> ticks = LayOutTicks(left, width, secondsPerPixel, SpacingFor(measure), measure);
         const auto firstFullTime =
             std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mMajor && !tick.mText.isEmpty(); });
         ASSERT_TRUE(firstFullTime != ticks.end() && firstFullTime + 1 != ticks.end()) << Describe(ticks, view);
@@ -253,7 +253,7 @@ TEST(RulerTicks, AStepWithoutRoomForItsOffsetsGivesWayToTheNext)
     for (const auto& [secondsPerPixel, left, step] : views) {
         const RulerView view{left, 1000, secondsPerPixel, FontLikeWidth};
         const std::vector<RulerTick> ticks =
-            LayOutTicks(left, left + 1000 * secondsPerPixel, secondsPerPixel, SpacingFor(FontLikeWidth), FontLikeWidth);
+            LayOutTicks(left, 1000, secondsPerPixel, SpacingFor(FontLikeWidth), FontLikeWidth);
         ASSERT_GE(ticks.size(), 2U) << Describe(ticks, view);
         EXPECT_NEAR(ticks[1].mX - ticks[0].mX, step / secondsPerPixel, 1) << Describe(ticks, view);
         const RulerReading reading = ReadRuler(ticks, view);
@@ -277,8 +277,7 @@ TEST(RulerTicks, AViewWithRoomForAFullTimeShowsOneWhollyInView)
                     const RulerView view{major - majorX * secondsPerPixel, viewWidth, secondsPerPixel,
                                          SevenPixelsACharacter};
                     const std::vector<RulerTick> ticks =
-                        LayOutTicks(view.mLeft, view.mLeft + viewWidth * secondsPerPixel, secondsPerPixel, kSpacing,
-                                    SevenPixelsACharacter);
+                        LayOutTicks(view.mLeft, viewWidth, secondsPerPixel, kSpacing, SevenPixelsACharacter);
                     const RulerReading reading = ReadRuler(ticks, view);
                     ASSERT_TRUE(reading.mMisreadings.empty() && reading.mOverlaps.empty())
                         << Describe(ticks, view) << Faults(reading);
@@ -299,10 +298,14 @@ TEST(RulerTicks, AViewWithRoomForAFullTimeShowsOneWhollyInView)
 
 TEST(RulerTicks, AScaleThatCannotBeLabelledHasNoTicks)
 {
-    const std::array<double, 3> scales[] = {{NAN, INFINITY, INFINITY}, {0, 0, 0},         {0, -1, -1e-3},
-                                            {0, 1e15, 1e12},           {0, 1e-13, 1e-16}, {1e30, 1e30, 1e-6}};
-    for (const auto& [left, right, perPixel] : scales)
-        EXPECT_TRUE(LayOutTicks(left, right, perPixel, kSpacing, SevenPixelsACharacter).empty()) << perPixel;
+    const struct {
+        double left;
+        int width;
+        double perPixel;
+    } scales[] = {{NAN, 1000, INFINITY}, {0, 0, 0},        {0, 1000, -1e-3},
+                  {0, 1000, 1e12},       {0, 1000, 1e-16}, {1e30, 0, 1e-6}};
+    for (const auto& [left, width, perPixel] : scales)
+        EXPECT_TRUE(LayOutTicks(left, width, perPixel, kSpacing, SevenPixelsACharacter).empty()) << perPixel;
 }
 
 using TimingDisplayTest = ViewTest;
