@@ -161,7 +161,6 @@ RulerReading ReadRuler(const std::vector<RulerTick>& ticks, const RulerView& vie
             const QString fullTime =
                 *power > -12 ? GetMajorLabel(number * 10, *power - 1) : GetMajorLabel(number, *power);
             reading.mRoomForAFullTime =
-                reading.mRoomForAFullTime ||
                 WhollyInView({tick.mX + kMajorLabelX, tick.mX + kMajorLabelX + view.mMeasure(fullTime)}, view);
         }
         if (tick.mText.isEmpty()) {

@@ -37,9 +37,9 @@ struct RulerView {
 struct RulerReading {
     int mFullTimesWhollyInView = 0;
     int mFullTimesCut = 0;
-    // "+" labels wholly in view that follow a full time in view.
+    // "+" labels wholly in view after the first full time.
     int mOffsetsRead = 0;
-    // Whether some tick in view has room for its full time.
+    // Whether some tick in view has room for its full time, spelt out one digit finer as a stand-in would be.
     bool mRoomForAFullTime = false;
     // A label that gives another time than its tick's, or that is drawn over another.
     std::vector<std::string> mMisreadings;
