@@ -16,6 +16,9 @@ constexpr int kSmallestPower = -12;
 constexpr int kLargestPower = 9;
 constexpr int kTicksPerMajor = 10;
 
+// So that two "+" labels do not run into one.
+constexpr int kLeastGapAfterAnOffset = 2;
+
 // Beyond this a double no longer tells neighbouring ticks apart.
 constexpr double kLargestTickNumber = 1e15;
 
@@ -91,15 +94,19 @@ QString GetMajorLabel(std::int64_t tickNumber, int power)
 
 QString GetMinorLabel(std::int64_t tickNumber, int power)
 {
+    return GetOffsetLabel((tickNumber % kTicksPerMajor + kTicksPerMajor) % kTicksPerMajor, power);
+}
+
+QString GetOffsetLabel(std::int64_t steps, int power)
+{
     CheckPower(power);
-    const std::int64_t digit = (tickNumber % kTicksPerMajor + kTicksPerMajor) % kTicksPerMajor;
     if (power >= 0)
-        return u'+' + WholeSeconds(digit, power);
+        return u'+' + WholeSeconds(steps, power);
 
     const int unit = UnitPowerOf(power);
     if (power < unit)
-        return WithUnit(QStringLiteral("+0.%1").arg(digit), unit);
-    return WithUnit(QStringLiteral("+%1").arg(power > unit ? digit * 10 : digit), unit);
+        return WithUnit(QStringLiteral("+%1.%2").arg(steps / kTicksPerMajor).arg(steps % kTicksPerMajor), unit);
+    return WithUnit(QStringLiteral("+%1").arg(power > unit ? steps * kTicksPerMajor : steps), unit);
 }
 
 namespace {
@@ -110,8 +117,8 @@ using LabelFits = std::function<bool(int x, const QString& text)>;
 // For a view in which no full time can be read whole. The part of one that an edge leaves can pass for another time:
 // "1 s : 200 ms" cut at its start reads "200 ms". So those labels go, and their tall ticks stay. So that something
 // still says where the view is, the first tick in it that has room spells out its time, one digit finer than a major
-// label so that it stays exact. The offsets after it count from it, a cut major tick among them, so that each one added
-// to the full time before it still gives its own time.
+// label so that it stays exact. Every offset after it counts from it, up to the right edge, so that each one added to
+// the full time before it still gives its own time; a tall tick there becomes a short one with its offset.
 void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNumber, int power,
                             const LabelFits& fitsInView)
 {
@@ -129,27 +136,16 @@ void StandInForTheFullTimes(std::vector<RulerTick>& ticks, std::int64_t firstNum
             continue;
         *standIn = {standIn->mX, true, std::move(fullTime)};
         std::int64_t offset = 0;
-        for (auto tick = standIn + 1; tick != ticks.end() && ++offset < kTicksPerMajor; ++tick)
-            *tick = {tick->mX, false, GetMinorLabel(offset, power)};
+        for (auto tick = standIn + 1; tick != ticks.end(); ++tick)
+            *tick = {tick->mX, false, GetOffsetLabel(++offset, power)};
         return;
     }
 }
 
-} // namespace
-
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
-                                   const MajorLabelWidth& majorLabelWidth)
+// The ticks from the left edge to the first one past the right edge, each with its own label.
+std::vector<RulerTick> TicksOfStep(double left, double right, double secondsPerPixel, int power)
 {
-    const double labelSeconds = labelWidth * secondsPerPixel;
-    if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
-        return {};
-    const int power = GetPowerOfTen(labelSeconds) + 1;
-    if (power < kSmallestPower || power > kLargestPower)
-        return {};
     const double step = PowerOfTen(power);
-    if (!(std::abs(left / step) < kLargestTickNumber && std::abs(right / step) < kLargestTickNumber))
-        return {};
-
     std::vector<RulerTick> ticks;
     for (auto number = static_cast<std::int64_t>(left / step); static_cast<double>(number - 1) * step < right;
          ++number) {
@@ -157,13 +153,52 @@ std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerP
         const auto x = static_cast<int>((static_cast<double>(number) * step - left) / secondsPerPixel);
         ticks.push_back({x, major, major ? GetMajorLabel(number, power) : GetMinorLabel(number, power)});
     }
-
-    const double viewWidth = (right - left) / secondsPerPixel;
-    const LabelFits fitsInView = [&](int x, const QString& text) {
-        return x + kMajorLabelX >= 0 && x + kMajorLabelX + majorLabelWidth(text) <= viewWidth;
-    };
-    if (std::ranges::none_of(ticks,
-                             [&](const RulerTick& tick) { return tick.mMajor && fitsInView(tick.mX, tick.mText); }))
-        StandInForTheFullTimes(ticks, static_cast<std::int64_t>(left / step), power, fitsInView);
     return ticks;
+}
+
+// Whether each "+" label in view ends, and a gap after it, before the next label begins or the tall line of the next
+// tick. Full times are ten steps apart and have room enough.
+bool OffsetsStandApart(const std::vector<RulerTick>& ticks, int viewWidth, const LabelWidth& widthOf)
+{
+    for (auto tick = ticks.begin(); tick + 1 < ticks.end(); ++tick) {
+        if (tick->mMajor || tick->mText.isEmpty())
+            continue;
+        const RulerTick& next = tick[1];
+        const int nextBegins = next.mMajor ? next.mX : next.mX + kMinorLabelX;
+        if (nextBegins >= viewWidth)
+            break;
+        const int end = tick->mX + kMinorLabelX + widthOf(tick->mText);
+        if (end > 0 && end + kLeastGapAfterAnOffset > nextBegins)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<RulerTick> LayOutTicks(double left, int viewWidth, double secondsPerPixel, int labelWidth,
+                                   const LabelWidth& widthOf)
+{
+    const double labelSeconds = labelWidth * secondsPerPixel;
+    if (!std::isfinite(labelSeconds) || labelSeconds <= 0)
+        return {};
+    const double right = left + viewWidth * secondsPerPixel;
+    const LabelFits fitsInView = [&](int x, const QString& text) {
+        return x + kMajorLabelX >= 0 && x + kMajorLabelX + widthOf(text) <= viewWidth;
+    };
+
+    // A step with room for "-2.0 ms" can be too short for "+90000 s", or for the offsets after a stand-in full time,
+    // and the next one up has ten times the room.
+    for (int power = GetPowerOfTen(labelSeconds) + 1; power >= kSmallestPower && power <= kLargestPower; ++power) {
+        const double step = PowerOfTen(power);
+        if (!(std::abs(left / step) < kLargestTickNumber && std::abs(right / step) < kLargestTickNumber))
+            return {};
+        std::vector<RulerTick> ticks = TicksOfStep(left, right, secondsPerPixel, power);
+        if (std::ranges::none_of(ticks,
+                                 [&](const RulerTick& tick) { return tick.mMajor && fitsInView(tick.mX, tick.mText); }))
+            StandInForTheFullTimes(ticks, static_cast<std::int64_t>(left / step), power, fitsInView);
+        if (OffsetsStandApart(ticks, viewWidth, widthOf))
+            return ticks;
+    }
+    return {};
 }

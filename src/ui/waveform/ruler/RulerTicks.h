@@ -25,15 +25,21 @@ QString GetMajorLabel(std::int64_t tickNumber, int power);
 // The offset from the major tick before it: "+3 µs".
 QString GetMinorLabel(std::int64_t tickNumber, int power);
 
-// A major label begins this many pixels right of its tick.
+// An offset of so many steps of 10^power seconds, not negative: "+3 µs", "+12 µs", "+1.2 ms".
+QString GetOffsetLabel(std::int64_t steps, int power);
+
+// A major label begins this many pixels right of its tick, a minor one this many left of it.
 inline constexpr int kMajorLabelX = 3;
+inline constexpr int kMinorLabelX = -4;
 
-// The width in pixels of a major label as the ruler draws it.
-using MajorLabelWidth = std::function<int(const QString&)>;
+// The width in pixels of a label as the ruler draws it.
+using LabelWidth = std::function<int(const QString&)>;
 
-// The ticks between two times, further apart than `labelWidth` pixels. There are none for a scale that cannot be
-// labelled, which a sample rate or zoom from a damaged file can give. When no major label lies wholly in the view, the
-// major ticks lose their labels, and the first tick in the view that has room for one is made major and gives its full
-// time; the minor labels after it count from it.
-std::vector<RulerTick> LayOutTicks(double left, double right, double secondsPerPixel, int labelWidth,
-                                   const MajorLabelWidth& majorLabelWidth);
+// The ticks of a view `viewWidth` pixels wide from the time `left`, further apart than `labelWidth` pixels and than
+// their minor labels are wide, with room between those. The width is given in pixels: days into a capture, the
+// difference of the two edges' times can miss it by a few. There are no ticks for a scale that cannot be labelled,
+// which a sample rate or zoom from a damaged file can give. When no major label lies wholly in the view, the major
+// ticks lose their labels, and the first tick in the view that has room for one is made major and gives its full time;
+// every minor label after it counts from it.
+std::vector<RulerTick> LayOutTicks(double left, int viewWidth, double secondsPerPixel, int labelWidth,
+                                   const LabelWidth& widthOf);

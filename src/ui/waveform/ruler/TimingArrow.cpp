@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTickX = 5;
@@ -24,9 +26,13 @@ TimingArrow::TimingArrow(QWidget* parent, const QString& shortTickPath, const QS
 
 void TimingArrow::SetTick(bool major, const QString& text, int x)
 {
-    mMajor = major;
-    mText = text;
-    setGeometry(x - kTickX, 0, GetTextWidth(), mHeight);
+    if (major != mMajor || text != mText) {
+        mMajor = major;
+        mText = text;
+        mTextEnd = GetTextOrigin().x() + MeasureText(mText);
+    }
+    // Wide enough for its text however long, which the widget would cut otherwise.
+    setGeometry(x - kTickX, 0, std::max(GetTextWidth(), mTextEnd), mHeight);
     update();
 }
 
@@ -39,7 +45,7 @@ int TimingArrow::GetTextWidth() const
     return *width;
 }
 
-int TimingArrow::MeasureMajorText(const QString& text) const
+int TimingArrow::MeasureText(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text);
 }
@@ -57,7 +63,7 @@ QPoint TimingArrow::GetTextOrigin() const
 {
     if (mMajor)
         return {kTickX + kMajorLabelX, height() - mTallTick.Height() + 8};
-    return {kTickX - 4, height() - mShortTick.Height() - 4};
+    return {kTickX + kMinorLabelX, height() - mShortTick.Height() - 4};
 }
 
 void TimingArrow::paintEvent(QPaintEvent*)

@@ -19,8 +19,8 @@ public:
     // The room for the longest text of this tick's kind.
     int GetTextWidth() const;
 
-    // How wide a major text is drawn.
-    int MeasureMajorText(const QString& text) const;
+    // How wide a text is drawn, of either kind.
+    int MeasureText(const QString& text) const;
 
     bool IsMajor() const { return mMajor; }
 
@@ -36,6 +36,8 @@ private:
 
     bool mMajor = false;
     QString mText;
+    // Where the text ends, in the tick's own coordinates.
+    int mTextEnd = 0;
     Picture mShortTick;
     Picture mTallTick;
     int mHeight;

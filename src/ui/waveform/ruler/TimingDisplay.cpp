@@ -39,7 +39,7 @@ void TimingDisplay::ViewStateChanged()
     double right = 0;
     double secondsPerPixel = 0;
     mViewState->GetTimeAtPixel(width(), left, right, secondsPerPixel);
-    UpdateTicks(left, right, secondsPerPixel);
+    UpdateTicks(left, secondsPerPixel);
 }
 
 void TimingDisplay::paintEvent(QPaintEvent*)
@@ -51,7 +51,7 @@ void TimingDisplay::paintEvent(QPaintEvent*)
     bottom.DrawScaled(painter, {0, top.Height(), width(), bottom.Height()});
 }
 
-void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixel)
+void TimingDisplay::UpdateTicks(double left, double secondsPerPixel)
 {
     // With the whole ruler marked first, Qt need not add up the small areas that each moved tick leaves behind.
     update();
@@ -59,8 +59,8 @@ void TimingDisplay::UpdateTicks(double left, double right, double secondsPerPixe
     const TimingArrow& measure = EnsureArrow(0);
     if (mLabelWidth == 0)
         mLabelWidth = measure.GetTextWidth() + kLabelGap;
-    const auto majorLabelWidth = [&measure](const QString& text) { return measure.MeasureMajorText(text); };
-    for (const RulerTick& tick : LayOutTicks(left, right, secondsPerPixel, mLabelWidth, majorLabelWidth)) {
+    const auto labelWidth = [&measure](const QString& text) { return measure.MeasureText(text); };
+    for (const RulerTick& tick : LayOutTicks(left, width(), secondsPerPixel, mLabelWidth, labelWidth)) {
         TimingArrow& arrow = EnsureArrow(used++);
         arrow.SetTick(tick.mMajor, tick.mText, tick.mX);
         arrow.show();

@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void UpdateTicks(double left, double right, double secondsPerPixel);
+    void UpdateTicks(double left, double secondsPerPixel);
     TimingArrow& EnsureArrow(std::size_t index);
     void HideArrowsFrom(std::size_t index);
 

@@ -1,3 +1,4 @@
+#include "support/waveform/RulerReader.h"
 #include "support/waveform/ViewTest.h"
 #include "ui/waveform/ruler/RulerTicks.h"
 #include "ui/waveform/ruler/TimingArrow.h"
@@ -11,11 +12,7 @@ using Brelix::FixedPoint;
 
 namespace {
 
-// Wide enough for "0 s : 1 ms : 234 µs" and the like.
-int SevenPixelsACharacter(const QString& text)
-{
-    return 7 * static_cast<int>(text.size());
-}
+const int kSpacing = SpacingFor(SevenPixelsACharacter);
 
 TEST(RulerTicks, MajorLabelsSpellOutTheTime)
 {
@@ -56,12 +53,25 @@ TEST(RulerTicks, MinorLabelsCountFromTheMajorTickBefore)
         EXPECT_EQ(GetMinorLabel(tick, power).toStdString(), text);
 }
 
+TEST(RulerTicks, OffsetsOfTenStepsAndMoreKeepTheUnitOfTheirStep)
+{
+    const struct {
+        std::int64_t steps;
+        int power;
+        const char* text;
+    } cases[] = {
+        {10, -6, "+10 \u00b5s"}, {12, -5, "+120 \u00b5s"}, {12, -4, "+1.2 ms"}, {7, -4, "+0.7 ms"},
+        {15, -12, "+15 ps"},     {12, 3, "+12000 s"},      {0, 0, "+0 s"},
+    };
+    for (const auto& [steps, power, text] : cases)
+        EXPECT_EQ(GetOffsetLabel(steps, power), QString::fromUtf8(text));
+}
+
 TEST(RulerTicks, StepIsThePowerOfTenAboveOneLabel)
 {
     // The second view lies beyond 2^32 steps.
     for (const double major : {0.0, 500'000.0}) {
-        const std::vector<RulerTick> ticks =
-            LayOutTicks(major - 250.5e-6, major + 949.5e-6, 1e-6, 35, SevenPixelsACharacter);
+        const std::vector<RulerTick> ticks = LayOutTicks(major - 250.5e-6, 1200, 1e-6, kSpacing, SevenPixelsACharacter);
         ASSERT_GE(ticks.size(), 13U);
         const auto first = std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mX >= 0; });
         ASSERT_EQ(ticks.end() - first, 13);
@@ -88,7 +98,7 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
     // and fifth. In the narrow view no tick has room for a label of 250 pixels.
     const struct {
         double left;
-        double viewWidth;
+        int viewWidth;
         int majorLabelWidth;
         const char* fullTime; // "" where none stands
         int fullTimeX;
@@ -102,8 +112,10 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
         {1233.75e-6, 260, 250, "", 0, ""},
     };
     for (const auto& [left, viewWidth, majorLabelWidth, fullTime, fullTimeX, atTheMajorTick] : cases) {
-        const auto width = [&](const QString&) { return majorLabelWidth; };
-        const std::vector<RulerTick> ticks = LayOutTicks(left, left + viewWidth * 1e-9, 1e-9, 35, width);
+        const auto width = [&](const QString& text) {
+            return text.startsWith(u'+') ? SevenPixelsACharacter(text) : majorLabelWidth;
+        };
+        const std::vector<RulerTick> ticks = LayOutTicks(left, viewWidth, 1e-9, kSpacing, width);
         const auto shows = [&](const RulerTick& tick) {
             return tick.mMajor && !tick.mText.isEmpty() && tick.mX < viewWidth &&
                    tick.mX + kMajorLabelX + majorLabelWidth > 0;
@@ -130,122 +142,124 @@ TEST(RulerTicks, AFullTimeThatAnEdgeCutsGivesWayToOneWhollyInView)
     }
 }
 
-// The time that a label reads, as a user reads it, in picoseconds: "- 0 s : 20 ms", "+0.3 ns".
-std::int64_t ReadPicoseconds(QString text)
+TEST(RulerTicks, AFullTimeIsJudgedInTheWholePixelsOfItsView)
 {
-    const bool negative = text.startsWith(QStringLiteral("- "));
-    text.remove(0, negative ? 2 : text.startsWith(u'+') ? 1 : 0);
-    std::int64_t total = 0;
-    for (const QString& group : text.split(QStringLiteral(" : "))) {
-        const QStringList numberAndUnit = group.split(u' ');
-        const QStringList units{"s", "ms", QString::fromUtf8("\u00b5s"), "ns", "ps"};
-        const qsizetype unit = units.indexOf(numberAndUnit.value(1));
-        EXPECT_TRUE(numberAndUnit.size() == 2 && unit >= 0) << text.toStdString();
-        std::int64_t scale = 1;
-        for (qsizetype i = unit; i < 4; ++i)
-            scale *= 1000;
-        QString digits = numberAndUnit.value(0);
-        for (qsizetype point = digits.indexOf(u'.'); point >= 0 && point < digits.size() - 1; ++point)
-            scale /= 10;
-        bool number = false;
-        total += digits.remove(u'.').toLongLong(&number) * scale;
-        EXPECT_TRUE(number) << text.toStdString();
+    // A label that ends on the last pixel is in view. Days into a capture, the times of the two edges tell the width
+    // of the view only to a few pixels: 797 for 796 in the last view, where the major label would end on pixel 797.
+    const struct {
+        double left;
+        int width;
+        double secondsPerPixel;
+        LabelWidth measure;
+        const char* fullTime;
+        int x;
+    } views[] = {
+        {-6494.6609306, 88, 10.5415702, FontLikeWidth, "- 6000 s", 46},
+        {-7.1676541886700938e-09, 400, 4.6415888336127721e-13, SevenPixelsACharacter,
+         "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 7100 ps", 145},
+        {1221940.6034724524, 796, 7.7141986992664079e-11, FontLikeWidth, "1221940 s : 603 ms : 472 \u00b5s : 460 ns",
+         99},
+    };
+    for (const auto& [left, width, secondsPerPixel, measure, fullTime, x] : views) {
+        const RulerView view{left, width, secondsPerPixel, measure};
+        const std::vector<RulerTick> ticks = LayOutTicks(left, width, secondsPerPixel, SpacingFor(measure), measure);
+        const RulerReading reading = ReadRuler(ticks, view);
+        EXPECT_EQ(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
+        EXPECT_EQ(reading.mFullTimesCut, 0) << Describe(ticks, view);
+        const auto shown = std::ranges::find(ticks, QString::fromUtf8(fullTime), &RulerTick::mText);
+        ASSERT_NE(shown, ticks.end()) << Describe(ticks, view);
+        EXPECT_EQ(shown->mX, x);
     }
-    return negative ? -total : total;
 }
 
-// What a user reads on the ruler of a view `viewWidth` pixels wide, with labels seven pixels a character.
-struct ReadRuler {
-    int fullTimesWhollyInView = 0;
-    int fullTimesCut = 0;
-    int offsetsRead = 0;
-};
-
-// Checks that from the first full time on each label that shows reads its tick's time, counting from the full time
-// before it. The ticks are `stepPicoseconds` apart.
-ReadRuler ReadAndCheck(const std::vector<RulerTick>& ticks, double left, double secondsPerPixel, double viewWidth,
-                       std::int64_t stepPicoseconds, const std::string& view)
+// Where a label would say something else than its tick's time, or is drawn over another.
+std::string Faults(const RulerReading& reading)
 {
-    const auto timeOf = [&](const RulerTick& tick) {
-        return std::llround((left + tick.mX * secondsPerPixel) * 1e12 / static_cast<double>(stepPicoseconds)) *
-               stepPicoseconds;
-    };
-    ReadRuler read;
-    bool seenFullTime = false;
-    std::optional<std::int64_t> fullTimeBefore;
-    for (const RulerTick& tick : ticks) {
-        const int labelWidth = SevenPixelsACharacter(tick.mText);
-        if (tick.mMajor) {
-            const bool shows =
-                !tick.mText.isEmpty() && tick.mX + kMajorLabelX < viewWidth && tick.mX + kMajorLabelX + labelWidth > 0;
-            read.fullTimesWhollyInView += IsWhollyInView(tick, labelWidth, viewWidth);
-            read.fullTimesCut += shows && !IsWhollyInView(tick, labelWidth, viewWidth);
-            fullTimeBefore.reset();
-            if (tick.mText.isEmpty())
-                continue;
-            seenFullTime = true;
-            fullTimeBefore = ReadPicoseconds(tick.mText);
-            EXPECT_EQ(*fullTimeBefore, timeOf(tick)) << view << ": " << tick.mText.toStdString();
-            continue;
-        }
-        // A minor label begins four pixels left of its tick. One that an edge cuts reads as nothing whole.
-        const bool shows = tick.mX - 4 >= 0 && tick.mX - 4 + labelWidth <= viewWidth;
-        if (!shows || !seenFullTime)
-            continue;
-        ++read.offsetsRead;
-        EXPECT_TRUE(fullTimeBefore) << view << ": " << tick.mText.toStdString() << " at " << tick.mX
-                                    << " follows no time";
-        if (fullTimeBefore) {
-            EXPECT_EQ(*fullTimeBefore + ReadPicoseconds(tick.mText), timeOf(tick))
-                << view << ": " << tick.mText.toStdString() << " at " << tick.mX;
-        }
+    std::string faults;
+    for (const std::vector<std::string>* list : {&reading.mMisreadings, &reading.mOverlaps}) {
+        for (const std::string& fault : *list)
+            faults += "\n  " + fault;
     }
-    return read;
+    return faults;
 }
 
 TEST(RulerTicks, EachOffsetAddedToTheFullTimeBeforeItGivesTheTimeOfItsTick)
 {
     // Views with a major tick in them, views between two, where the first tick spells out its time, and views whose
     // only major tick stands at an edge, where its label would be cut: the 11 ms of a 4 MHz capture near the right
-    // edge, and the 1.2 s just left of the left edge.
+    // edge, the 1.2 s just left of the left edge, and the 280 µs of a 54 MHz capture about 80 pixels from the right
+    // edge, after which the offsets count on from the first tick.
     const struct {
         double left;
-        double right;
+        int width;
         double secondsPerPixel;
-        std::int64_t stepPicoseconds;
-        const char* fullTime; // the first full-time label
-        const char* offset;   // the label after it
+        const char* fullTime;  // the first full-time label
+        const char* offset;    // the label after it
+        const char* last = ""; // the last label in view, where it says more
+        LabelWidth measure = SevenPixelsACharacter;
     } views[] = {
-        {0.55e-3, 0.85e-3, 1e-6, 100'000'000, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
-        {1.5, 1.9, 1e-3, 100'000'000'000, "1 s : 500 ms", "+0.1 s"},
-        {12.34, 12.38, 1e-4, 10'000'000'000, "12 s : 340 ms", "+10 ms"},
-        {-0.85e-3, -0.55e-3, 1e-6, 100'000'000, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
-        {-0.45e-3, 0.35e-3, 1e-6, 100'000'000, "0 s : 0 ms", "+0.1 ms"},
-        {-1.25e-3, -0.45e-3, 1e-6, 100'000'000, "- 0 s : 1 ms", "+0.1 ms"},
-        {1234.05e-6, 1234.85e-6, 1e-9, 100'000, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
-        {5.5e-12, 13.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
-        {11.5e-12, 19.5e-12, 1e-14, 1, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
-        {-19.5e-12, -11.5e-12, 1e-14, 1, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
-        {115e-12, 195e-12, 1e-13, 10, "0 s : 0 ms : 0 \u00b5s : 0 ns : 120 ps", "+10 ps"},
-        {20.5, 95.5, 0.1, 10'000'000'000'000, "30 s", "+10 s"},
-        {-95.5, -20.5, 0.1, 10'000'000'000'000, "- 90 s", "+10 s"},
-        {500'000.00055, 500'000.00085, 1e-6, 100'000'000, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
-        {10.42e-3, 11.02e-3, 0.625e-6, 100'000'000, "0 s : 10 ms : 500 \u00b5s", "+0.1 ms"},
-        {10.38e-3, 10.98e-3, 0.625e-6, 100'000'000, "0 s : 10 ms : 400 \u00b5s", "+0.1 ms"},
-        {1.202, 1.282, 1e-4, 10'000'000'000, "1 s : 210 ms", "+10 ms"},
-        {-1.198, -1.118, 1e-4, 10'000'000'000, "- 0 s : 1190 ms", "+10 ms"},
+        {0.55e-3, 300, 1e-6, "0 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {1.5, 400, 1e-3, "1 s : 500 ms", "+0.1 s"},
+        {12.34, 400, 1e-4, "12 s : 340 ms", "+10 ms"},
+        {-0.85e-3, 300, 1e-6, "- 0 s : 0 ms : 800 \u00b5s", "+0.1 ms"},
+        {-0.45e-3, 800, 1e-6, "0 s : 0 ms", "+0.1 ms"},
+        {-1.25e-3, 800, 1e-6, "- 0 s : 1 ms", "+0.1 ms"},
+        {1234.05e-6, 800, 1e-9, "0 s : 1 ms : 234 \u00b5s : 100 ns", "+0.1 \u00b5s"},
+        {5.5e-12, 800, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 10 ps", "+1 ps"},
+        {11.5e-12, 800, 1e-14, "0 s : 0 ms : 0 \u00b5s : 0 ns : 12 ps", "+1 ps"},
+        {-19.5e-12, 800, 1e-14, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 19 ps", "+1 ps"},
+        {115e-12, 800, 1e-13, "0 s : 0 ms : 0 \u00b5s : 0 ns : 120 ps", "+10 ps"},
+        {20.5, 750, 0.1, "30 s", "+10 s"},
+        {-95.5, 750, 0.1, "- 90 s", "+10 s"},
+        {500'000.00055, 300, 1e-6, "500000 s : 0 ms : 600 \u00b5s", "+0.1 ms"},
+        {10.42e-3, 960, 0.625e-6, "0 s : 10 ms : 500 \u00b5s", "+0.1 ms"},
+        {10.38e-3, 960, 0.625e-6, "0 s : 10 ms : 400 \u00b5s", "+0.1 ms"},
+        {1.202, 800, 1e-4, "1 s : 210 ms", "+10 ms"},
+        {-1.198, 800, 1e-4, "- 0 s : 1190 ms", "+10 ms"},
+        {0.000271002686, 570, 1.86296e-8, "0 s : 0 ms : 271 \u00b5s", "+1 \u00b5s", "+10 \u00b5s", FontLikeWidth},
+        {-0.000279996684, 620, 1.86296e-8, "- 0 s : 0 ms : 279 \u00b5s", "+1 \u00b5s", "+10 \u00b5s", FontLikeWidth},
     };
-    for (const auto& [left, right, secondsPerPixel, step, fullTime, offset] : views) {
-        const std::vector<RulerTick> ticks = LayOutTicks(left, right, secondsPerPixel, 35, SevenPixelsACharacter);
+    for (const auto& [left, width, secondsPerPixel, fullTime, offset, last, measure] : views) {
+        const RulerView view{left, width, secondsPerPixel, measure};
+        const std::vector<RulerTick> ticks = LayOutTicks(left, width, secondsPerPixel, SpacingFor(measure), measure);
         const auto firstFullTime =
             std::ranges::find_if(ticks, [](const RulerTick& tick) { return tick.mMajor && !tick.mText.isEmpty(); });
-        ASSERT_TRUE(firstFullTime != ticks.end() && firstFullTime + 1 != ticks.end()) << left;
+        ASSERT_TRUE(firstFullTime != ticks.end() && firstFullTime + 1 != ticks.end()) << Describe(ticks, view);
         EXPECT_EQ(firstFullTime[0].mText.toStdString(), fullTime);
         EXPECT_EQ(firstFullTime[1].mText.toStdString(), offset);
-        const ReadRuler read = ReadAndCheck(ticks, left, secondsPerPixel, (right - left) / secondsPerPixel, step,
-                                            std::to_string(left) + " s");
-        EXPECT_GE(read.fullTimesWhollyInView, 1) << left;
-        EXPECT_GE(read.offsetsRead, 2) << left;
+        if (*last != '\0') {
+            const auto lastInView = std::ranges::find_if(ticks.rbegin(), ticks.rend(),
+                                                         [&](const RulerTick& tick) { return tick.mX < view.mWidth; });
+            EXPECT_EQ(lastInView->mText.toStdString(), last) << Describe(ticks, view);
+        }
+        const RulerReading reading = ReadRuler(ticks, view);
+        EXPECT_TRUE(reading.mMisreadings.empty() && reading.mOverlaps.empty())
+            << Describe(ticks, view) << Faults(reading);
+        EXPECT_GE(reading.mFullTimesWhollyInView, 1) << left;
+        EXPECT_GE(reading.mOffsetsRead, 2) << left;
+    }
+}
+
+TEST(RulerTicks, AStepWithoutRoomForItsOffsetsGivesWayToTheNext)
+{
+    // Labels 42 pixels apart have room for "+0.9 ms" but not for "+90000 s" or "+900000 s".
+    const struct {
+        double secondsPerPixel;
+        double left;
+        double step;
+    } views[] = {
+        {230, 1e6, 1e5}, {230, -1e6, 1e5}, {238.1, 1e6, 1e5}, {2300, 3e6, 1e6}, {2300, -2e5, 1e6}, {1e-5, 0.5, 1e-3},
+    };
+    for (const auto& [secondsPerPixel, left, step] : views) {
+        const RulerView view{left, 1000, secondsPerPixel, FontLikeWidth};
+        const std::vector<RulerTick> ticks =
+            LayOutTicks(left, 1000, secondsPerPixel, SpacingFor(FontLikeWidth), FontLikeWidth);
+        ASSERT_GE(ticks.size(), 2U) << Describe(ticks, view);
+        EXPECT_NEAR(ticks[1].mX - ticks[0].mX, step / secondsPerPixel, 1) << Describe(ticks, view);
+        const RulerReading reading = ReadRuler(ticks, view);
+        EXPECT_TRUE(reading.mMisreadings.empty() && reading.mOverlaps.empty())
+            << Describe(ticks, view) << Faults(reading);
+        EXPECT_EQ(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
     }
 }
 
@@ -253,29 +267,26 @@ TEST(RulerTicks, AViewWithRoomForAFullTimeShowsOneWhollyInView)
 {
     // A major tick after the trigger or before it moves from well left of the view to just past its right edge,
     // at every scale from picoseconds to seconds a pixel, in views of 400 to 2500 pixels.
-    constexpr int kLongestLabel = 7 * 45;
     int views = 0;
     for (int third = -42; third <= 0; ++third) {
         const double secondsPerPixel = std::pow(10.0, third / 3.0);
-        const double step = std::pow(10.0, GetPowerOfTen(35 * secondsPerPixel) + 1);
-        const auto stepPicoseconds = static_cast<std::int64_t>(std::llround(step * 1e12));
-        for (const double viewWidth : {400.0, 1000.0, 2500.0}) {
+        const double step = std::pow(10.0, GetPowerOfTen(kSpacing * secondsPerPixel) + 1);
+        for (const int viewWidth : {400, 1000, 2500}) {
             for (const double major : {123 * 10 * step, -7 * 10 * step}) {
                 for (double majorX = -400; majorX < viewWidth + 40; majorX += 17.3) {
-                    const double left = major - majorX * secondsPerPixel;
-                    const double right = left + viewWidth * secondsPerPixel;
+                    const RulerView view{major - majorX * secondsPerPixel, viewWidth, secondsPerPixel,
+                                         SevenPixelsACharacter};
                     const std::vector<RulerTick> ticks =
-                        LayOutTicks(left, right, secondsPerPixel, 35, SevenPixelsACharacter);
-                    const std::string view = std::to_string(secondsPerPixel) + " s a pixel, " +
-                                             std::to_string(viewWidth) + " pixels, major at " + std::to_string(majorX);
-                    const ReadRuler read = ReadAndCheck(ticks, left, secondsPerPixel, viewWidth, stepPicoseconds, view);
-                    const auto firstInView = std::ranges::find_if(ticks, [](const RulerTick& t) { return t.mX >= 0; });
-                    if (firstInView != ticks.end() && firstInView->mX + kMajorLabelX + kLongestLabel <= viewWidth) {
-                        ASSERT_GE(read.fullTimesWhollyInView, 1) << view;
+                        LayOutTicks(view.mLeft, viewWidth, secondsPerPixel, kSpacing, SevenPixelsACharacter);
+                    const RulerReading reading = ReadRuler(ticks, view);
+                    ASSERT_TRUE(reading.mMisreadings.empty() && reading.mOverlaps.empty())
+                        << Describe(ticks, view) << Faults(reading);
+                    if (reading.mRoomForAFullTime) {
+                        ASSERT_GE(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
                     }
                     // A cut label is left only where a whole one can be read as well.
-                    if (read.fullTimesCut > 0) {
-                        ASSERT_GE(read.fullTimesWhollyInView, 1) << view;
+                    if (reading.mFullTimesCut > 0) {
+                        ASSERT_GE(reading.mFullTimesWhollyInView, 1) << Describe(ticks, view);
                     }
                     ++views;
                 }
@@ -287,10 +298,14 @@ TEST(RulerTicks, AViewWithRoomForAFullTimeShowsOneWhollyInView)
 
 TEST(RulerTicks, AScaleThatCannotBeLabelledHasNoTicks)
 {
-    const std::array<double, 3> scales[] = {{NAN, INFINITY, INFINITY}, {0, 0, 0},         {0, -1, -1e-3},
-                                            {0, 1e15, 1e12},           {0, 1e-13, 1e-16}, {1e30, 1e30, 1e-6}};
-    for (const auto& [left, right, perPixel] : scales)
-        EXPECT_TRUE(LayOutTicks(left, right, perPixel, 35, SevenPixelsACharacter).empty()) << perPixel;
+    const struct {
+        double left;
+        int width;
+        double perPixel;
+    } scales[] = {{NAN, 1000, INFINITY}, {0, 0, 0},        {0, 1000, -1e-3},
+                  {0, 1000, 1e12},       {0, 1000, 1e-16}, {1e30, 0, 1e-6}};
+    for (const auto& [left, width, perPixel] : scales)
+        EXPECT_TRUE(LayOutTicks(left, width, perPixel, kSpacing, SevenPixelsACharacter).empty()) << perPixel;
 }
 
 using TimingDisplayTest = ViewTest;
@@ -321,39 +336,78 @@ TEST_F(TimingDisplayTest, TicksStandOverTheirSamplesAndGoWithTheSession)
     EXPECT_EQ(Snapshot(ruler), empty);
 }
 
+TEST_F(TimingDisplayTest, EveryLabelLiesWithinItsTick)
+{
+    // Its widget would cut a label that is longer than the room kept for its kind.
+    TimingArrow arrow(nullptr, "timing_display/arrow3.png", "timing_display/top_arrow.png", 48);
+    const struct {
+        bool major;
+        const char* text;
+    } labels[] = {
+        {false, "+100000 s"},     {true, "- 0 s : 0 ms : 0 \u00b5s : 0 ns : 7171631307769700 ps"},
+        {false, "+1 \u00b5s"},    {true, "0 s"},
+        {false, "+9000000000 s"},
+    };
+    for (const auto& [major, text] : labels) {
+        arrow.SetTick(major, QString::fromUtf8(text), 100);
+        EXPECT_EQ(arrow.x(), 95);
+        EXPECT_TRUE(arrow.geometry().contains(arrow.GetTextRect())) << text;
+    }
+}
+
 TEST_F(TimingDisplayTest, NoLabelIsDrawnOverAnother)
 {
     // A major tick moves pixel by pixel from inside the view to well left of it. In a wide view at the deepest zoom of
     // a 24 MHz capture the next major tick is always in view; in a narrow one, at coarser steps whose ticks come little
-    // more than one short label apart, it need not be, and the first tick in view may spell out its time.
+    // more than one short label apart, it need not be, and the first tick in view may spell out its time. The same
+    // before the trigger, and in captures of days, where a step of one label's width has no room for its offsets.
     const struct {
         int width;
         std::int64_t zoom; // in 256ths of a sample per pixel
-    } views[] = {{1300, 1}, {600, 3}, {500, 12}, {500, 123}, {500, 1229}, {500, 122'880}};
-    constexpr std::int64_t kTickSample = 24'000'000; // 1 s
-    for (const auto& [width, zoom] : views) {
+        std::uint32_t sampleRateHz = 24'000'000;
+        std::uint64_t tickSample = 24'000'000; // 1 s, or 1 s before the trigger
+        std::uint64_t triggerSample = 0;
+    } views[] = {
+        {1300, 1},
+        {600, 3},
+        {500, 12},
+        {500, 123},
+        {500, 1229},
+        {500, 122'880},
+        {500, 1, 24'000'000, 24'000'000, 48'000'000},
+        {500, 1229, 24'000'000, 24'000'000, 48'000'000},
+        {500, 238 * 256, 1, 1'000'000},
+        {500, 2300 * 256, 1, 10'000'000},
+        {1000, 2300 * 256, 1, 10'000'000},
+    };
+    for (const auto& [width, zoom, sampleRateHz, tickSample, triggerSample] : views) {
         mGraphWidth = width;
         TimingDisplay ruler(nullptr, &mView);
         ruler.resize(width, 48);
-        const FixedPoint panWithTickAt20 = FixedPoint::FromRaw(kTickSample * 256 - 20 * zoom);
-        ruler.SetSession(Show({.mSampleRateHz = 24'000'000, .mSampleCount = 2 * kTickSample, .mSignals = {{}}},
+        const std::string view = std::to_string(width) + " pixels, zoom " + std::to_string(zoom) + " at " +
+                                 std::to_string(sampleRateHz) + " Hz";
+        const FixedPoint panWithTickAt20 = FixedPoint::FromRaw(static_cast<std::int64_t>(tickSample) * 256 - 20 * zoom);
+        ruler.SetSession(Show({.mSampleRateHz = sampleRateHz,
+                               .mSampleCount = 3 * tickSample,
+                               .mSignals = {{}},
+                               .mTriggerSample = triggerSample},
                               FixedPoint::FromRaw(zoom), panWithTickAt20));
-        ASSERT_EQ(mView.GetZoom(), FixedPoint::FromRaw(zoom));
-        ASSERT_EQ(mView.GetPan(), panWithTickAt20);
+        ASSERT_EQ(mView.GetZoom(), FixedPoint::FromRaw(zoom)) << view;
+        ASSERT_EQ(mView.GetPan(), panWithTickAt20) << view;
         for (int tickX = 20; tickX > -300; --tickX) {
             ruler.ViewStateChanged();
             std::vector<QRect> labels;
             bool fullTimeWhollyShown = false;
             for (const TimingArrow* arrow : ruler.findChildren<TimingArrow*>()) {
-                const QRect label = arrow->GetTextRect() & ruler.rect();
+                const QRect label = arrow->GetTextRect() & arrow->geometry() & ruler.rect();
                 if (arrow->isHidden() || label.isEmpty())
                     continue;
                 fullTimeWhollyShown = fullTimeWhollyShown || (arrow->IsMajor() && label == arrow->GetTextRect());
                 for (const QRect& other : labels)
-                    ASSERT_FALSE(label.intersects(other)) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+                    ASSERT_FALSE(label.intersects(other)) << view << ", tick at " << tickX;
                 labels.push_back(label);
             }
-            ASSERT_TRUE(fullTimeWhollyShown) << width << " pixels, zoom " << zoom << ", tick at " << tickX;
+            ASSERT_TRUE(fullTimeWhollyShown) << view << ", tick at " << tickX;
             mView.PanRight(1);
             FinishAnimations(mView);
         }
