@@ -2,6 +2,7 @@
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/end_to_end/DeveloperProbe.h"
+#include "support/end_to_end/RunningProgram.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -77,5 +79,34 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProbe, PluginHangsTest, testing::Values("GetType", "DecodeAsksCursor", "DecodeSpins"));
+
+// Once its run is told to stop, a decode's every call that adds results unwinds it, so one that swallows the stop and
+// then adds results without end, never calling a cursor, is left behind holding no more than it had.
+TEST(PluginLeftBehindTest, ADecodeThatSwallowsItsStopAndFloodsResultsLeavesTheMemoryFlat)
+{
+    KeepProbeInDeveloperFolder("DecodeFloods");
+    Settings::GetInstance().SetSavedAnalyzers(
+        {{.mPluginName = "Probe DecodeFloods", .mSettingsText = "input=0@1;", .mClientName = ""}});
+    RunningProgram program;
+    AutomationClient client(program.GetPort());
+    ASSERT_EQ(client.Ask("SET_CAPTURE_SECONDS,0.05"), "ACK");
+    ASSERT_EQ(client.Ask("CAPTURE"), "ACK");
+    // It deletes the first capture, whose decode is told to stop, and given up on.
+    ASSERT_EQ(client.Ask("CAPTURE"), "ACK");
+    ASSERT_TRUE(program.LogShows("it did not stop when asked"));
+
+    // The probe reports each million or so rounds of a frame and a marker; unwound or not, it goes on.
+    const std::string report = "rounds of results calls since the stop";
+    const std::size_t reportsBefore = program.CountInLog(report);
+    const long before = program.AnonymousKilobytes();
+    constexpr std::size_t kReports = 4;
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog(report) >= reportsBefore + kReports; }));
+    const long after = program.AnonymousKilobytes();
+    std::printf(
+        "Anonymous memory while the decode left behind made %zu more reports of rounds: %ld KiB, then %ld KiB\n",
+        kReports, before, after);
+    // Added, the frames and markers of those rounds would take some 200 MB.
+    EXPECT_LT(after - before, 32 * 1024);
+}
 
 } // namespace
