@@ -11,6 +11,7 @@
 #include <QDir>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -107,6 +108,50 @@ TEST(PluginLeftBehindTest, ADecodeThatSwallowsItsStopAndFloodsResultsLeavesTheMe
         kReports, before, after);
     // Added, the frames and markers of those rounds would take some 200 MB.
     EXPECT_LT(after - before, 32 * 1024);
+}
+
+// A decode that the close of a tab leaves behind is told of as one that a capture leaves behind.
+TEST(PluginLeftBehindTest, ClosingTheTabOfALoadedSessionWhoseDecodeSpinsSaysSo)
+{
+    const fs::path file = KeepProbeInDeveloperFolder("DecodeSpins");
+    const std::uint16_t port = EnableAutomationServer();
+    Settings& settings = Settings::GetInstance();
+    settings.SetAllowInternetAccess(false);
+    settings.SetSavedAnalyzers(
+        {{.mPluginName = "Probe DecodeSpins", .mSettingsText = "input=0@1;", .mClientName = ""}});
+    settings.Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const fs::path log = ScratchFolder() / "log.txt";
+    program.setStandardOutputFile(QString::fromStdString(log.string()));
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
+
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+    const fs::path saved = ScratchFolder() / "spinning.vorskdata";
+    ASSERT_EQ(script.Ask("SAVE_TO_FILE," + saved.string()), "ACK");
+    ASSERT_EQ(script.Ask("LOAD_FROM_FILE," + saved.string()), "ACK");
+
+    // The loaded tab's menu, at the foot of the window beside the capture tab, and its first entry, "Close".
+    const QRect frame = desktop.GetGeometry(window);
+    desktop.Mouse(frame.bottomLeft() + QPoint(312, -24), {"click", "1"});
+    desktop.Xdotool({"key", "Down", "Return"});
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_EQ(script.Ask("GET_ANALYZERS"), "Probe DecodeSpins, 1\nACK");
+    std::printf("A query sent as the tab was closed was answered after %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count());
+
+    const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
+    desktop.Xdotool({"key", "--window", box, "Return"});
+    desktop.RequestClose(window);
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_THAT(ReadWholeFile(log), HasSubstr("Analyzer failure in \"Probe DecodeSpins\" (" + file.string() +
+                                              "): it did not stop when asked"));
 }
 
 } // namespace
