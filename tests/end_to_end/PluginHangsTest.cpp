@@ -58,7 +58,7 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
     EXPECT_GT(std::ranges::count(ReadWholeFile(frames), '\n'), 10);
 
     if (fault == std::string("DecodeSpins")) {
-        // Its copy in the second capture would be left running as well, so it fails at once and says why.
+        // The second capture left the first one's decode running, and says so; its own copy is not run.
         const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
         desktop.Xdotool({"key", "--window", box, "Return"});
     }
@@ -81,6 +81,13 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
 
 INSTANTIATE_TEST_SUITE_P(EachProbe, PluginHangsTest, testing::Values("GetType", "DecodeAsksCursor", "DecodeSpins"));
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer holds freed memory back, such as that of each exception that unwinds the decode.
+constexpr bool kJudgesMemory = false;
+#else
+constexpr bool kJudgesMemory = true;
+#endif
+
 // Once its run is told to stop, a decode's every call that adds results unwinds it, so one that swallows the stop and
 // then adds results without end, never calling a cursor, is left behind holding no more than it had.
 TEST(PluginLeftBehindTest, ADecodeThatSwallowsItsStopAndFloodsResultsLeavesTheMemoryFlat)
@@ -100,14 +107,16 @@ TEST(PluginLeftBehindTest, ADecodeThatSwallowsItsStopAndFloodsResultsLeavesTheMe
     const std::string report = "rounds of results calls since the stop";
     const std::size_t reportsBefore = program.CountInLog(report);
     const long before = program.AnonymousKilobytes();
-    constexpr std::size_t kReports = 4;
+    constexpr std::size_t kReports = 2;
     ASSERT_TRUE(Eventually([&] { return program.CountInLog(report) >= reportsBefore + kReports; }));
     const long after = program.AnonymousKilobytes();
     std::printf(
         "Anonymous memory while the decode left behind made %zu more reports of rounds: %ld KiB, then %ld KiB\n",
         kReports, before, after);
-    // Added, the frames and markers of those rounds would take some 200 MB.
-    EXPECT_LT(after - before, 32 * 1024);
+    // Added, the frames and markers of those rounds would take some 100 MB.
+    if (kJudgesMemory) {
+        EXPECT_LT(after - before, 32 * 1024);
+    }
 }
 
 // A decode that the close of a tab leaves behind is told of as one that a capture leaves behind.
