@@ -151,6 +151,8 @@ public:
     virtual std::uint64_t GetAnalyzerLastProcessedSample(std::uint32_t index) = 0;
     // Why the analyzer's latest run ended early, or why its plug-in could not make it; empty unless it failed.
     virtual std::string GetAnalyzerFailure(std::uint32_t index) = 0;
+    // Whether the analyzer is not run because a decode of its plug-in was left running; its failure then says so.
+    virtual bool IsAnalyzerHeldBack(std::uint32_t index) = 0;
 
     virtual bool IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels) = 0;
     virtual std::uint32_t GetAnalyzerMinimumSampleRate(std::uint32_t index) = 0;

@@ -99,6 +99,7 @@ public:
     double GetAnalyzerProgress(std::uint32_t index, bool& done) override;
     std::uint64_t GetAnalyzerLastProcessedSample(std::uint32_t index) override;
     std::string GetAnalyzerFailure(std::uint32_t index) override;
+    bool IsAnalyzerHeldBack(std::uint32_t index) override;
     bool IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels) override;
     std::uint32_t GetAnalyzerMinimumSampleRate(std::uint32_t index) override;
     std::uint32_t GetRequiredSampleRate(std::string& analyzerName, const std::vector<Channel>& channels) override;

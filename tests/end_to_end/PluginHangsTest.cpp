@@ -2,6 +2,7 @@
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/end_to_end/DeveloperProbe.h"
+#include "support/end_to_end/RunningProgram.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -55,7 +58,7 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
     EXPECT_GT(std::ranges::count(ReadWholeFile(frames), '\n'), 10);
 
     if (fault == std::string("DecodeSpins")) {
-        // Its copy in the second capture would be left running as well, so it fails at once and says why.
+        // The second capture left the first one's decode running, and says so; its own copy is not run.
         const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
         desktop.Xdotool({"key", "--window", box, "Return"});
     }
@@ -77,5 +80,87 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProbe, PluginHangsTest, testing::Values("GetType", "DecodeAsksCursor", "DecodeSpins"));
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer holds freed memory back, such as that of each exception that unwinds the decode.
+constexpr bool kJudgesMemory = false;
+#else
+constexpr bool kJudgesMemory = true;
+#endif
+
+// Once its run is told to stop, a decode's every call that adds results unwinds it, so one that swallows the stop and
+// then adds results without end, never calling a cursor, is left behind holding no more than it had.
+TEST(PluginLeftBehindTest, ADecodeThatSwallowsItsStopAndFloodsResultsLeavesTheMemoryFlat)
+{
+    KeepProbeInDeveloperFolder("DecodeFloods");
+    Settings::GetInstance().SetSavedAnalyzers(
+        {{.mPluginName = "Probe DecodeFloods", .mSettingsText = "input=0@1;", .mClientName = ""}});
+    RunningProgram program;
+    AutomationClient client(program.GetPort());
+    ASSERT_EQ(client.Ask("SET_CAPTURE_SECONDS,0.05"), "ACK");
+    ASSERT_EQ(client.Ask("CAPTURE"), "ACK");
+    // It deletes the first capture, whose decode is told to stop, and given up on.
+    ASSERT_EQ(client.Ask("CAPTURE"), "ACK");
+    ASSERT_TRUE(program.LogShows("it did not stop when asked"));
+
+    // The probe reports each million or so rounds of a frame and a marker; unwound or not, it goes on.
+    const std::string report = "rounds of results calls since the stop";
+    const std::size_t reportsBefore = program.CountInLog(report);
+    const long before = program.AnonymousKilobytes();
+    constexpr std::size_t kReports = 2;
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog(report) >= reportsBefore + kReports; }));
+    const long after = program.AnonymousKilobytes();
+    std::printf(
+        "Anonymous memory while the decode left behind made %zu more reports of rounds: %ld KiB, then %ld KiB\n",
+        kReports, before, after);
+    // Added, the frames and markers of those rounds would take some 100 MB.
+    if (kJudgesMemory) {
+        EXPECT_LT(after - before, 32 * 1024);
+    }
+}
+
+// A decode that the close of a tab leaves behind is told of as one that a capture leaves behind.
+TEST(PluginLeftBehindTest, ClosingTheTabOfALoadedSessionWhoseDecodeSpinsSaysSo)
+{
+    const fs::path file = KeepProbeInDeveloperFolder("DecodeSpins");
+    const std::uint16_t port = EnableAutomationServer();
+    Settings& settings = Settings::GetInstance();
+    settings.SetAllowInternetAccess(false);
+    settings.SetSavedAnalyzers(
+        {{.mPluginName = "Probe DecodeSpins", .mSettingsText = "input=0@1;", .mClientName = ""}});
+    settings.Save();
+
+    const VirtualDesktop desktop;
+    QProcess program;
+    program.setProcessEnvironment(desktop.GetEnvironment());
+    const fs::path log = ScratchFolder() / "log.txt";
+    program.setStandardOutputFile(QString::fromStdString(log.string()));
+    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+    const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
+
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+    const fs::path saved = ScratchFolder() / "spinning.vorskdata";
+    ASSERT_EQ(script.Ask("SAVE_TO_FILE," + saved.string()), "ACK");
+    ASSERT_EQ(script.Ask("LOAD_FROM_FILE," + saved.string()), "ACK");
+
+    // The loaded tab's menu, at the foot of the window beside the capture tab, and its first entry, "Close".
+    const QRect frame = desktop.GetGeometry(window);
+    desktop.Mouse(frame.bottomLeft() + QPoint(312, -24), {"click", "1"});
+    desktop.Xdotool({"key", "Down", "Return"});
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_EQ(script.Ask("GET_ANALYZERS"), "Probe DecodeSpins, 1\nACK");
+    std::printf("A query sent as the tab was closed was answered after %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count());
+
+    const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
+    desktop.Xdotool({"key", "--window", box, "Return"});
+    desktop.RequestClose(window);
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_THAT(ReadWholeFile(log), HasSubstr("Analyzer failure in \"Probe DecodeSpins\" (" + file.string() +
+                                              "): it did not stop when asked"));
+}
 
 } // namespace

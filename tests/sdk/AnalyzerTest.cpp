@@ -1,4 +1,5 @@
 #include "acquisition/storage/ChunkedArray.h"
+#include "foundation/ThreadMustExitException.h"
 #include "support/platform/Eventually.h"
 #include "support/sdk/AnalyzerRuns.h"
 #include "support/sdk/ScriptedAnalyzer.h"
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <new>
@@ -189,42 +191,63 @@ TEST(Analyzer, StopsInEveryWait)
     }
 }
 
-// Each call asks again without moving, which needs no more samples. The decoder swallows the first unwinding, as it
-// must not, and the next call unwinds it again.
-TEST(Analyzer, EveryCursorCallUnwindsAStoppedRun)
+// Each call asks again without moving, or adds to the results, which needs no more samples. The decoder swallows the
+// first unwinding, as it must not: every later call unwinds it again, and adds nothing.
+TEST(Analyzer, EveryCallOfADecoderUnwindsAStoppedRun)
 {
     const TestStore store = MakeFinishedStore({PeriodicSignal(5, 10, 1000), PeriodicSignal(7, 10, 1000)}, 20'000);
-    using Ask = std::function<void(ChannelCursor&, ChannelCursor&)>;
-    const Ask asks[] = {
-        [](ChannelCursor& first, ChannelCursor&) { first.HasNextEdge(); },
-        [](ChannelCursor& first, ChannelCursor&) { first.PeekEdge(); },
-        [](ChannelCursor& first, ChannelCursor&) { first.ChangesBy(first.Sample()); },
-        [](ChannelCursor& first, ChannelCursor&) { first.StepTo(0); },
-        [](ChannelCursor& first, ChannelCursor& second) { PeekEitherEdge(first, second); },
+    using Call = std::function<void(DecodeRun&, ChannelCursor&, ChannelCursor&, AnalyzerResults&)>;
+    const Call calls[] = {
+        [](DecodeRun&, ChannelCursor& first, ChannelCursor&, AnalyzerResults&) { first.HasNextEdge(); },
+        [](DecodeRun&, ChannelCursor& first, ChannelCursor&, AnalyzerResults&) { first.PeekEdge(); },
+        [](DecodeRun&, ChannelCursor& first, ChannelCursor&, AnalyzerResults&) { first.ChangesBy(first.Sample()); },
+        [](DecodeRun&, ChannelCursor& first, ChannelCursor&, AnalyzerResults&) { first.StepTo(0); },
+        [](DecodeRun&, ChannelCursor& first, ChannelCursor& second, AnalyzerResults&) {
+            PeekEitherEdge(first, second);
+        },
+        [](DecodeRun& run, ChannelCursor&, ChannelCursor&, AnalyzerResults&) { run.OpenChannel(kFirst); },
+        [](DecodeRun&, ChannelCursor&, ChannelCursor&, AnalyzerResults& results) { results.AddFrame({}); },
+        [](DecodeRun&, ChannelCursor&, ChannelCursor&, AnalyzerResults& results) {
+            results.AddMarker(kFirst, 0, MarkerType::Dot);
+        },
     };
-    for (std::size_t call = 0; call < std::size(asks); ++call) {
+    constexpr int kCallsAfterTheStop = 1000;
+    for (std::size_t call = 0; call < std::size(calls); ++call) {
         SCOPED_TRACE(call);
-        std::atomic<bool> isAsking = false;
-        ScriptedAnalyzer analyzer([&](DecodeRun& run, AnalyzerResults&) {
+        std::atomic<bool> isCalling = false;
+        // Written by the worker, and read once it has been joined.
+        int unwoundAgain = 0;
+        std::array<std::uint64_t, 2> resultsAtTheStop{};
+        ScriptedAnalyzer analyzer([&](DecodeRun& run, AnalyzerResults& results) {
             ChannelCursor& first = run.OpenChannel(kFirst);
             ChannelCursor& second = run.OpenChannel(kSecond);
             try {
                 for (;;) {
-                    asks[call](first, second);
-                    isAsking = true;
+                    calls[call](run, first, second, results);
+                    isCalling = true;
                 }
             } catch (...) {
             }
-            for (;;)
-                asks[call](first, second);
+            resultsAtTheStop = {results.GetNumFrames(), results.GetNumMarkers(kFirst)};
+            for (int again = 0; again < kCallsAfterTheStop; ++again) {
+                try {
+                    calls[call](run, first, second, results);
+                } catch (const ThreadMustExitException&) {
+                    ++unwoundAgain;
+                }
+            }
         });
         StartRun(analyzer, store);
-        ASSERT_TRUE(Eventually([&] { return isAsking.load(); }));
+        ASSERT_TRUE(Eventually([&] { return isCalling.load(); }));
 
         analyzer.StopWorkerThread();
         EXPECT_FALSE(analyzer.IsLeftBehind());
         EXPECT_EQ(analyzer.GetFailure(), "");
         EXPECT_EQ(analyzer.GetAnalyzerProgress(), 1.0);
+        EXPECT_EQ(unwoundAgain, kCallsAfterTheStop);
+        const std::shared_ptr<AnalyzerResults> results = analyzer.ShareResults();
+        EXPECT_EQ(results->GetNumFrames(), resultsAtTheStop[0]);
+        EXPECT_EQ(results->GetNumMarkers(kFirst), resultsAtTheStop[1]);
     }
 }
 

@@ -12,11 +12,13 @@
 #include "app/window/WindowTitle.h"
 #include "core/ApiServer.h"
 #include "core/analyzers/AnalyzerManager.h"
+#include "core/analyzers/LeftBehind.h"
 #include "foundation/MainWindowHolder.h"
 #include "foundation/ThreadStart.h"
 #include "foundation/Threads.h"
 #include "foundation/settings/Settings.h"
 #include "ui/widgets/Look.h"
+#include "ui/widgets/Notice.h"
 #include "ui/widgets/NoticeStrip.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/VorskTitleBar.h"
@@ -48,6 +50,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
     InstallLook(this);
     CreateFrame();
     ListenForUnsavedSettings();
+    ListenForLeftBehindDecodes();
     CreateShortcuts();
     CountRun();
     CreateOptionsMenu();
@@ -63,6 +66,7 @@ VorskWindow::VorskWindow(DataFacade::DeviceSearch search, MakerAddresses address
 
 VorskWindow::~VorskWindow()
 {
+    SetLeftBehindListener({});
     mRunCountSave = {};
     Settings::GetInstance().SetSaveFailureListener({});
     AbortCapture();
@@ -137,6 +141,22 @@ void VorskWindow::ListenForUnsavedSettings()
                     mNotice->hide();
                 else
                     mNotice->Show(text);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// A decode may be given up on wherever a run ends: at a capture, the close of a tab, a removed analyzer or new
+// settings. The notice comes from the event loop, once the operation that gave up on it is over. A window that has been
+// closed shows none, since the decode ends with the program.
+void VorskWindow::ListenForLeftBehindDecodes()
+{
+    SetLeftBehindListener([this](const std::string& notice) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = QString::fromStdString(notice)] {
+                if (isVisible())
+                    ShowPlainNotice(this, QMessageBox::Warning, "Analyzer Error", text);
             },
             Qt::QueuedConnection);
     });

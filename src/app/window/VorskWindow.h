@@ -120,6 +120,7 @@ private:
     // Lifecycle
     void CreateFrame();
     void ListenForUnsavedSettings();
+    void ListenForLeftBehindDecodes();
     void CreateShortcuts();
     void UpdateTitle();
     void escKeySlot();

@@ -31,7 +31,7 @@ struct Destroy {
     {
         analyzer->StopWorkerThread();
         if (analyzer->IsLeftBehind()) {
-            RememberLeftBehind(mPluginName, analyzer->GetFailure());
+            NoteIfLeftBehind(*analyzer, mPluginName, DescribePlugin(mPluginName, mFile));
             VORSK_LOG("Analyzer %s is kept until the program ends, since its decode may still use it",
                       mPluginName.c_str());
             KeepUntilTheProcessEnds(std::shared_ptr<const void>(analyzer, [](const void*) {}));
@@ -213,8 +213,8 @@ std::shared_ptr<Analyzer> AnalyzerManager::Create(const std::string& name) const
 
     std::shared_ptr<Analyzer> analyzer(made, Destroy{name, plugin.mFile, plugin.mDestroyAnalyzer});
     VORSK_LOG("Analyzer Created: %s", name.c_str());
-    if (std::string notice = LeftBehindNoticeOf(name); !notice.empty())
-        analyzer->FailForGood(std::move(notice));
+    if (IsHeldBack(name))
+        analyzer->FailForGood(HeldBackReason(DescribePlugin(name, plugin.mFile)));
     return analyzer;
 }
 
@@ -232,6 +232,12 @@ std::string AnalyzerManager::PluginNameOf(const std::shared_ptr<Analyzer>& analy
 {
     const Destroy* origin = std::get_deleter<Destroy>(analyzer);
     return origin ? origin->mPluginName : NameOf(*analyzer);
+}
+
+std::string AnalyzerManager::DescribeOrigin(const std::shared_ptr<Analyzer>& analyzer)
+{
+    const Destroy* origin = std::get_deleter<Destroy>(analyzer);
+    return origin ? DescribePlugin(origin->mPluginName, origin->mFile) : DescribePlugin(*analyzer);
 }
 
 std::string AnalyzerManager::CreationFailureOf(const Analyzer& analyzer)

@@ -33,7 +33,7 @@ public:
 
     // An analyzer with default settings. The name must be a registered one. When the plug-in fails to make one, a
     // stand-in of that name is made instead: it keeps the settings that it is given, and has no form, no results and
-    // its failure (CreationFailureOf).
+    // its failure (CreationFailureOf). While the plug-in is held back (IsHeldBack), the analyzer has failed for good.
     std::shared_ptr<Analyzer> Create(const std::string& name) const;
     // An analyzer of the same plug-in with the same settings, and without results.
     std::shared_ptr<Analyzer> CloneAnalyzer(const std::shared_ptr<Analyzer>& source) const;
@@ -43,6 +43,8 @@ public:
     // The name under which its plug-in registered it, by which a saved analyzer is found again; for an analyzer that
     // Create did not make, its own Name. Asks nothing of a plug-in that Create made.
     static std::string PluginNameOf(const std::shared_ptr<Analyzer>& analyzer);
+    // DescribePlugin's text for the plug-in and the file that made it, by the same rule.
+    static std::string DescribeOrigin(const std::shared_ptr<Analyzer>& analyzer);
 
 private:
     struct AnalyzerPlugin {

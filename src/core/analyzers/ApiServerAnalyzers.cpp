@@ -6,6 +6,7 @@
 #include "core/analyzers/AnalyzerIndex.h"
 #include "core/analyzers/AnalyzerManager.h"
 #include "core/analyzers/AnalyzerSetup.h"
+#include "core/analyzers/LeftBehind.h"
 #include "core/analyzers/PluginCalls.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
@@ -181,6 +182,12 @@ std::string ApiServer::GetAnalyzerFailure(std::uint32_t index)
         return failure;
     const Analyzer& analyzer = ActiveAnalyzer(index);
     return analyzer.HasFailedForGood() || ShareAnalyzerResults(index) ? analyzer.GetFailure() : std::string();
+}
+
+bool ApiServer::IsAnalyzerHeldBack(std::uint32_t index)
+{
+    return ActiveAnalyzer(index).HasFailedForGood() &&
+           IsHeldBack(AnalyzerManager::PluginNameOf(ActiveAnalyzers().at(index)));
 }
 
 bool ApiServer::IsAnalyzerValid(std::uint32_t index, const std::vector<Channel>& channels)

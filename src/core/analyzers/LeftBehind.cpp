@@ -1,8 +1,11 @@
 #include "core/analyzers/LeftBehind.h"
 
+#include <vorsk/Analyzer.h>
+
 #include <algorithm>
-#include <map>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 void KeepUntilTheProcessEnds(std::shared_ptr<const void> whatADecodeUses)
@@ -17,25 +20,62 @@ void KeepUntilTheProcessEnds(std::shared_ptr<const void> whatADecodeUses)
 
 namespace {
 
-std::mutex sNoticesMutex;
+// The deleters of analyzers run wherever their last reference goes, so this is shared between threads.
+struct LeftBehindDecodes {
+    std::mutex mMutex;
+    LeftBehindListener mListener;
+    std::set<std::string> mHeldBackPlugins;
+    // A left-behind analyzer is never destroyed, so its address is never that of another one.
+    std::set<const Analyzer*> mToldOf;
+};
 
-std::map<std::string, std::string>& Notices()
+LeftBehindDecodes& Decodes()
 {
-    static std::map<std::string, std::string> notices;
-    return notices;
+    static LeftBehindDecodes decodes;
+    return decodes;
 }
 
 } // namespace
 
-void RememberLeftBehind(const std::string& pluginName, const std::string& notice)
+void SetLeftBehindListener(LeftBehindListener listener)
 {
-    const std::lock_guard lock(sNoticesMutex);
-    Notices().try_emplace(pluginName, notice);
+    const std::lock_guard lock(Decodes().mMutex);
+    Decodes().mListener = std::move(listener);
 }
 
-std::string LeftBehindNoticeOf(const std::string& pluginName)
+void NoteIfLeftBehind(const Analyzer& analyzer, const std::string& pluginName, const std::string& plugin)
 {
-    const std::lock_guard lock(sNoticesMutex);
-    const auto entry = Notices().find(pluginName);
-    return entry == Notices().end() ? std::string() : entry->second;
+    if (!analyzer.IsLeftBehind())
+        return;
+    LeftBehindListener listener;
+    {
+        LeftBehindDecodes& decodes = Decodes();
+        const std::lock_guard lock(decodes.mMutex);
+        decodes.mHeldBackPlugins.insert(pluginName);
+        if (!decodes.mToldOf.insert(&analyzer).second)
+            return;
+        listener = decodes.mListener;
+    }
+    // Outside the lock, since the listener may do as it likes.
+    if (listener)
+        listener(LeftBehindNotice(plugin));
+}
+
+bool IsHeldBack(const std::string& pluginName)
+{
+    const std::lock_guard lock(Decodes().mMutex);
+    return Decodes().mHeldBackPlugins.contains(pluginName);
+}
+
+std::string HeldBackReason(const std::string& plugin)
+{
+    return "Not run: a decode of " + plugin + " did not stop when asked and is still running. Its analyzers run " +
+           "again once Vorsk is restarted.";
+}
+
+std::string LeftBehindNotice(const std::string& plugin)
+{
+    return "The analyzer " + plugin + " did not stop when asked, so its decode is left running.\n\n" +
+           "Until Vorsk is restarted, that decode keeps a processor core busy and the capture that it reads in " +
+           "memory, and none of this plug-in's analyzers runs.";
 }

@@ -94,7 +94,8 @@ void ServerSession::EndRun(std::uint32_t index)
     analyzer.StopWorkerThread();
     // The decode may read the samples and report to the managers as long as it runs.
     if (analyzer.IsLeftBehind()) {
-        RememberLeftBehind(AnalyzerManager::PluginNameOf(mAnalyzers.at(index)), analyzer.GetFailure());
+        const std::shared_ptr<Analyzer>& made = mAnalyzers.at(index);
+        NoteIfLeftBehind(analyzer, AnalyzerManager::PluginNameOf(made), AnalyzerManager::DescribeOrigin(made));
         KeepUntilTheProcessEnds(shared_from_this());
     }
     mAnalyzerRuns.erase(index);

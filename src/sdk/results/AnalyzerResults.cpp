@@ -1,5 +1,6 @@
 #include <vorsk/AnalyzerResults.h>
 
+#include "foundation/ThreadMustExitException.h"
 #include "sdk/PluginGuard.h"
 #include "sdk/results/FrameOutline.h"
 #include "sdk/results/ResultsExport.h"
@@ -35,6 +36,11 @@ std::uint64_t NotBelowZero(std::int64_t sample)
     return static_cast<std::uint64_t>(std::max<std::int64_t>(sample, 0));
 }
 
+[[noreturn, gnu::cold]] void Unwind()
+{
+    throw ThreadMustExitException();
+}
+
 std::vector<std::string>& BubbleTextsOfThisThread()
 {
     thread_local std::vector<std::string> texts;
@@ -51,6 +57,20 @@ struct AnalyzerResults::State {
         return markers == mMarkers.end() ? none : markers->second;
     }
 
+    // As a cursor does, so that a decode that swallows its stop and goes on adding holds no more than it had. Relaxed,
+    // as the cursors' look is: the stop only has to be seen soon, and adding stays cheap.
+    void UnwindIfStopped() const
+    {
+        if (mStopRequested->load(std::memory_order_relaxed)) [[unlikely]]
+            Unwind();
+    }
+
+    void Attach(std::shared_ptr<const RunStatus> run)
+    {
+        mRun = std::move(run);
+        mStopRequested = &mRun->StopRequested();
+    }
+
     // Both by channel index. Only the timelines change after construction.
     std::map<std::uint32_t, Channel> mBubbleChannels;
     std::map<std::uint32_t, MarkerTimeline> mMarkers;
@@ -58,6 +78,7 @@ struct AnalyzerResults::State {
     FrameOutline mOutline;
 
     std::shared_ptr<const RunStatus> mRun = std::make_shared<RunStatus>();
+    const std::atomic<bool>* mStopRequested = &mRun->StopRequested(); // The run's own, which it keeps alive.
     ResultsExport mExport;
 };
 
@@ -78,13 +99,14 @@ AnalyzerResults::~AnalyzerResults() = default;
 
 void AnalyzerResults::Attach(std::shared_ptr<const RunStatus> run)
 {
-    mState->mRun = std::move(run);
+    mState->Attach(std::move(run));
 }
 
 // ---- Frames
 
 void AnalyzerResults::AddFrame(const Frame& frame)
 {
+    mState->UnwindIfStopped();
     if (frame.mLastSample < frame.mFirstSample)
         throw std::invalid_argument("A frame ends before it begins.");
     const Frame* previous = mState->mFrames.Last();
@@ -135,6 +157,7 @@ bool AnalyzerResults::GetFramesInRange(std::int64_t start, std::int64_t end, std
 
 void AnalyzerResults::AddMarker(const Channel& channel, std::uint64_t sample, MarkerType type)
 {
+    mState->UnwindIfStopped();
     const auto markers = mState->mMarkers.find(channel.mChannelIndex);
     if (markers == mState->mMarkers.end())
         throw std::invalid_argument("A marker lies on a channel that is not a marker channel.");

@@ -27,7 +27,7 @@ CaptureFeed::CaptureFeed(const CaptureBinding& capture, std::uint64_t algorithmI
                          std::stop_token stop)
     : mCapture(capture), mAlgorithmId(algorithmId), mStatus(status), mStop(std::move(stop)),
       mWakeOnStop(mStop, [this, condition = capture.mConditions->mMoreProcessedDataReadyCondition] {
-          mStopRequested = true;
+          mStatus.RequestStop();
           condition->Notify();
       })
 {
@@ -107,6 +107,11 @@ void CaptureFeed::ReportReached(std::uint64_t sample)
 void CaptureFeed::ReportAllRead()
 {
     ReportReached(mAnyChannel->GetSnapshot().mEndingSample);
+}
+
+const std::atomic<bool>& CaptureFeed::StopRequested() const
+{
+    return mStatus.StopRequested();
 }
 
 void CaptureFeed::ThrowIfStopped() const

@@ -47,7 +47,7 @@ public:
 
     void ThrowIfStopped() const;
     // Set once the run is asked to stop; the cursors watch it.
-    const std::atomic<bool>& StopRequested() const { return mStopRequested; }
+    const std::atomic<bool>& StopRequested() const;
 
 private:
     bool HasCaptureEnded() const;
@@ -56,7 +56,6 @@ private:
     const std::uint64_t mAlgorithmId;
     RunStatus& mStatus;
     const std::stop_token mStop;
-    std::atomic<bool> mStopRequested = false; // Before the callback, which may run at once.
     const std::stop_callback<std::function<void()>> mWakeOnStop;
     std::shared_ptr<const BitCollection> mAnyChannel;
     std::uint64_t mFirstSample = 0;

@@ -26,6 +26,10 @@ public:
     void RaiseProgress(double share);
     double GetProgress() const { return mProgress; }
 
+    // Set once the run is asked to stop, and never cleared. The cursors and the results calls of its decode watch it.
+    void RequestStop() { mStopRequested.store(true, std::memory_order_relaxed); }
+    const std::atomic<bool>& StopRequested() const { return mStopRequested; }
+
     // The first call counts: a run that was given up on may still end later, on its own.
     void End(bool wasStopped, std::string failure);
     bool HasEnded() const { return mProgress == 1.0; }
@@ -40,6 +44,7 @@ private:
     std::atomic<std::uint32_t> mSampleRateHz = 0;
     std::atomic<double> mProgress = 0;
     std::atomic<bool> mWasStopped = false;
+    std::atomic<bool> mStopRequested = false;
 
     mutable std::mutex mMutex;
     mutable std::condition_variable_any mEnded;

@@ -1,3 +1,4 @@
+#include "core/analyzers/LeftBehind.h"
 #include "core/session/ServerSession.h"
 #include "foundation/debug/RecentLines.h"
 #include "foundation/settings/Settings.h"
@@ -85,10 +86,13 @@ TEST_F(PluginFaultOperationsTest, ARowThatCannotTellItsKindFailsItsAnalyzerForGo
     EXPECT_EQ(api.GetAnalyzerProgress(copy, done), 1.0);
 }
 
-// The cursor unwinds the first at once. The second is given up on, and its session and analyzer are kept.
+// The cursor unwinds the first at once. The second is given up on, its session and analyzer are kept, and the user is
+// told once.
 TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNotStop)
 {
     ApiServer& api = mCore.mApi;
+    std::vector<std::string> notices;
+    SetLeftBehindListener([&](const std::string& notice) { notices.push_back(notice); });
     for (const std::string fault : {"DecodeAsksCursor", "DecodeSpins"}) {
         SCOPED_TRACE(fault);
         const std::uint32_t session = mCore.AddCapture(SomeEdges());
@@ -107,18 +111,27 @@ TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNot
             EXPECT_THAT(log, HasSubstr(notice));
             EXPECT_THAT(log, HasSubstr("Analyzer Probe DecodeSpins is kept until the program ends"));
             EXPECT_FALSE(closed.expired()) << "the samples that it reads";
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_THAT(notices[0], HasSubstr("\"Probe DecodeSpins\" (" + File(fault).string() + ")"));
 
-            // Another of the plug-in's decodes would be left running too: it fails at once with the same notice.
-            mCore.AddCapture(SomeEdges());
+            // Another of the plug-in's decodes would be left running too: it is held back, and says why.
+            const std::uint32_t later = mCore.AddCapture(SomeEdges());
             const std::uint32_t again = StartProbe(fault);
             WaitForAnalyzerToEnd(api, again);
-            EXPECT_THAT(api.GetAnalyzerFailure(again), HasSubstr("did not stop when asked"));
+            EXPECT_TRUE(api.IsAnalyzerHeldBack(again));
+            EXPECT_THAT(api.GetAnalyzerFailure(again),
+                        AllOf(HasSubstr("Not run"), HasSubstr(File(fault).string()), HasSubstr("did not stop")));
             EXPECT_THAT(RecentLog(), Not(HasSubstr(notice)));
+            api.SetActiveSession(0);
+            api.DeleteSession(later);
+            EXPECT_EQ(notices.size(), 1u) << "nothing more was left behind";
         } else {
             EXPECT_THAT(log, Not(HasSubstr(notice)));
             EXPECT_THAT(log, HasSubstr("Analyzer Destroyed: Probe " + fault));
+            EXPECT_TRUE(notices.empty());
         }
     }
+    SetLeftBehindListener({});
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // "number", whose operations may be the failing ones; "number" is parsed only when the saved settings hold it. It
 // decodes nothing, exports nothing, and simulates no traffic unless asked to fail doing so.
 //
-// Two faults never return from Decode: "DecodeAsksCursor" asks the input's cursor whether there is a next edge, again
-// and again without moving, and "DecodeSpins" spins without calling the SDK at all.
+// Three faults never return from Decode: "DecodeAsksCursor" asks the input's cursor whether there is a next edge, again
+// and again without moving; "DecodeSpins" spins without calling the SDK at all; and "DecodeFloods" reads its input to
+// the end and asks again there, swallows the stop, and then adds a frame and a marker again and again, swallowing
+// whatever that throws, and says on standard error how far it has come.
 
 #include <vorsk/AnalyzerPluginEntry.h>
 #include <vorsk/AnalyzerResults.h>
@@ -14,6 +16,7 @@
 #include <vorsk/TrafficSimulator.h>
 
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -103,7 +106,7 @@ private:
 
 class ProbeResults final : public AnalyzerResults {
 public:
-    ProbeResults() : AnalyzerResults({}, {}) {}
+    explicit ProbeResults(const Channel& input) : AnalyzerResults({}, {input}) {}
     std::vector<std::string> BubbleTexts(const Frame&, const Channel&, DisplayBase) const override { return {}; }
     void Export(ExportJob&) const override {}
 };
@@ -136,6 +139,8 @@ public:
             for (;;)
                 static_cast<void>(input.HasNextEdge());
         }
+        if (kFault == "DecodeFloods")
+            SwallowTheStopAndFlood(run);
         if (kFault == "DecodeSpins") {
             static std::atomic<std::uint64_t> spins;
             for (;;)
@@ -150,7 +155,36 @@ public:
     }
 
 private:
-    std::unique_ptr<AnalyzerResults> MakeResults() const override { return std::make_unique<ProbeResults>(); }
+    [[noreturn]] void SwallowTheStopAndFlood(DecodeRun& run) const
+    {
+        const Channel channel = SettingsAs<ProbeSettings>().mInput.Applied();
+        ChannelCursor& input = run.OpenChannel(channel);
+        try {
+            for (;;) {
+                if (input.HasNextEdge())
+                    input.StepToEdge();
+            }
+        } catch (...) {
+        }
+        auto& results = run.ResultsAs<ProbeResults>();
+        for (std::uint64_t round = 1;; ++round) {
+            const std::uint64_t sample = input.Sample() + round;
+            try {
+                results.AddFrame({.mFirstSample = sample, .mLastSample = sample});
+                results.AddMarker(channel, sample, MarkerType::Dot);
+            } catch (...) {
+            }
+            if (round % kRoundsToReport == 0)
+                std::fprintf(stderr, "%s: %llu rounds of results calls since the stop\n", kName.c_str(),
+                             static_cast<unsigned long long>(round));
+        }
+    }
+    static constexpr std::uint64_t kRoundsToReport = 1 << 20;
+
+    std::unique_ptr<AnalyzerResults> MakeResults() const override
+    {
+        return std::make_unique<ProbeResults>(SettingsAs<ProbeSettings>().mInput.Applied());
+    }
     std::unique_ptr<TrafficSimulator> MakeSimulator(std::uint32_t) const override
     {
         FailIn("MakeSimulator");

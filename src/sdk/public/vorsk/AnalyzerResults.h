@@ -28,7 +28,8 @@ public:
 
     // A frame ends at or after its start. Frames come in time order: neither end may lie before the same end of the
     // previous frame. Markers of one channel come in time order too. A breach throws std::invalid_argument, which ends
-    // the run.
+    // the run. Once the run has been told to stop, each call adds nothing and unwinds the decoder as the cursors do
+    // (ChannelCursor.h), again at every later call.
     void AddFrame(const Frame& frame);
     void AddMarker(const Channel& channel, std::uint64_t sample, MarkerType type);
 

@@ -173,6 +173,11 @@ void AnalyzerWidget::ReportFailure()
     const std::string failure = mApi->GetAnalyzerFailure(mAnalyzerIndex);
     if (failure.empty())
         return;
+    // The user was told once, with a box, when the decode was left running; the entry only says why it has not run.
+    if (mApi->IsAnalyzerHeldBack(mAnalyzerIndex)) {
+        mTopBar->ShowNotRun(QString::fromStdString(failure));
+        return;
+    }
     const QString explanation = "The analyzer \"" + mTopBar->GetNameLabel()->GetText() +
                                 "\" failed, so the capture was not decoded to its end.\n" +
                                 QString::fromStdString(failure);

@@ -55,6 +55,11 @@ void AnalyzerWidgetTopBar::ShowFailure(const QString& explanation)
     SetStatus("[ Failed ]", Palette::Warning, explanation);
 }
 
+void AnalyzerWidgetTopBar::ShowNotRun(const QString& reason)
+{
+    SetStatus("[ Not run ]", Palette::Warning, reason);
+}
+
 void AnalyzerWidgetTopBar::ClearStatus()
 {
     SetStatus({}, Palette::OnDark, {});

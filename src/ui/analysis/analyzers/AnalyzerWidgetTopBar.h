@@ -22,6 +22,8 @@ public:
     // One of these shows at a time. Progress goes from 0 to 1.
     void ShowProgress(double progress);
     void ShowFailure(const QString& explanation);
+    // For an analyzer that was not run at all.
+    void ShowNotRun(const QString& reason);
     void ClearStatus();
 
 private:
