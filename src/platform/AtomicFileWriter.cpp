@@ -2,6 +2,7 @@
 
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileSpace.h"
+#include "platform/StreamTarget.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
@@ -115,15 +116,14 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
 
     struct stat existing {};
     if (fstatat(mFolder, mName.c_str(), &existing, 0) != 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && !mInProcFileSystem)
             OpenBeside(true);
         else
             Fail(errno);
-    } else if (!S_ISREG(existing.st_mode)) {
-        // Opening a pipe that nobody reads must fail, not wait.
-        mFile = openat(mFolder, mName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (mFile < 0 || fcntl(mFile, F_SETFL, 0) != 0)
-            Fail(errno);
+    } else if (mInProcFileSystem || !S_ISREG(existing.st_mode)) {
+        OpenStream(existing.st_mode & S_IFMT);
+        if (!HasFailed())
+            HoldTheConsole();
     } else if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0) {
         Fail(errno);
     } else {
@@ -145,24 +145,42 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::ExpectSize(std::uint64_t bytes)
 {
-    if (!HasFailed() && mSetAside == 0 && Platform::SetAsideFileSpace(mFile, bytes))
+    // A stream may be a file that holds more than these bytes.
+    if (!HasFailed() && mKind != Kind::Stream && mSetAside == 0 && Platform::SetAsideFileSpace(mFile, bytes))
         mSetAside = bytes;
 }
 
 bool AtomicFileWriter::Commit()
 {
     FlushBuffer();
+    if (mKind == Kind::Stream)
+        return CommitStream();
+
     if (!HasFailed() && mSetAside > mWritten)
         Platform::ReleaseFileSpaceBeyond(mFile, mWritten);
-    if (!HasFailed() && mKind != Kind::Direct && fsync(mFile) != 0)
+    if (!HasFailed() && fsync(mFile) != 0)
         Fail(errno);
     if (!HasFailed() && mKind == Kind::Unnamed)
         Name();
     if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
         Fail(errno);
-    if (HasFailed() || mKind == Kind::Direct)
-        return !HasFailed();
+    return !HasFailed() && Replace();
+}
 
+// The bytes have gone out already; a file read afresh from its start loses what lay beyond them.
+bool AtomicFileWriter::CommitStream()
+{
+    if (!HasFailed() && mCutAtEnd && ftruncate(mFile, static_cast<off_t>(mWritten)) != 0)
+        Fail(errno);
+    if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
+        Fail(errno);
+    mOutputHold.reset();
+    mErrorHold.reset();
+    return !HasFailed();
+}
+
+bool AtomicFileWriter::Replace()
+{
     if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
         Fail(errno);
         return false;
@@ -185,6 +203,11 @@ void AtomicFileWriter::FindTarget(const std::string& path)
             close(base);
         if (folder < 0)
             return Fail(error);
+        if (Platform::IsInProcFileSystem(folder)) {
+            mInProcFileSystem = true;
+            mFolder = folder;
+            return;
+        }
 
         std::string link(PATH_MAX, '\0');
         const ssize_t size = readlinkat(folder, mName.c_str(), link.data(), link.size());
@@ -200,6 +223,31 @@ void AtomicFileWriter::FindTarget(const std::string& path)
         next.assign(link.data(), static_cast<std::size_t>(size));
         base = folder;
     }
+}
+
+void AtomicFileWriter::OpenStream(mode_t type)
+{
+    const Platform::StreamTarget target = Platform::OpenStreamTarget(mFolder, mName, type, mInProcFileSystem);
+    mFile = target.mFile;
+    mIsSocket = target.mIsSocket;
+    mCutAtEnd = target.mCutAtEnd;
+    mError = target.mError;
+}
+
+// The log goes to standard output, and may go to standard error too.
+void AtomicFileWriter::HoldTheConsole()
+{
+    struct stat target {};
+    const auto isTarget = [&target](int file) {
+        struct stat console {};
+        return fstat(file, &console) == 0 && console.st_dev == target.st_dev && console.st_ino == target.st_ino;
+    };
+    if (fstat(mFile, &target) != 0)
+        return;
+    if (isTarget(STDOUT_FILENO))
+        mOutputHold.emplace(Platform::ConsoleStream::Output);
+    if (isTarget(STDERR_FILENO))
+        mErrorHold.emplace(Platform::ConsoleStream::Error);
 }
 
 void AtomicFileWriter::OpenBeside(bool isNew)
@@ -285,6 +333,12 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
 {
     if (HasFailed())
         return;
+    if (mKind == Kind::Stream) {
+        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, {}))
+            return Fail(error);
+        mWritten += size;
+        return;
+    }
     if (const int error = Platform::WriteAll(mFile, {data, size}))
         return Fail(error);
 

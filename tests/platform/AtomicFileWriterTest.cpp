@@ -6,19 +6,25 @@
 #include "support/platform/WithoutPrivileges.h"
 #include "support/platform/WithoutUnnamedFiles.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -87,20 +93,61 @@ TEST(AtomicFileWriter, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_THAT(FileNamesIn(ScratchFolder()), ElementsAre("capture"));
 }
 
+namespace {
+
+// A socket file in a folder of its own, whose path is short enough for a socket's address. The folder goes with it.
+class SocketFile {
+public:
+    SocketFile()
+    {
+        std::string pattern = fs::temp_directory_path() / "vorsk-socket-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        mFolder = pattern;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = mFolder / "socket";
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        mSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    }
+    ~SocketFile()
+    {
+        close(mSocket);
+        fs::remove_all(mFolder);
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+    std::string Path() const { return mFolder / "socket"; }
+
+private:
+    fs::path mFolder;
+    int mSocket = -1;
+};
+
+} // namespace
+
 TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
 {
     const std::string folder = ScratchFolder();
+    const SocketFile socketFile;
+    ASSERT_TRUE(fs::is_socket(socketFile.Path()));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {folder + "/missing/file", "No such file or directory"},
         {folder, "Is a directory"},
         {"", "Invalid argument"},
         {folder + std::string("/cut\0short", 10), "Invalid argument"},
         {"/dev/full", "No space left on device"},
+        {folder + "/unread", "No program reads the pipe"},
+        {socketFile.Path(), "The path is a socket, which takes no file"},
+        {"/proc/self/exe", "Text file busy"},
         {folder + "/protected", "Permission denied"},
         {folder + "/link", "Permission denied by the folder \"" + fs::canonical(folder).string() +
                                "/locked\": the new file is written beside the one that it replaces, so the folder must "
                                "be writable"},
     };
+    ASSERT_EQ(mkfifo((folder + "/unread").c_str(), 0666), 0);
     WriteWholeFile(folder + "/protected", "old");
     fs::permissions(folder + "/protected", fs::perms::owner_read);
     // A file that anyone may write, in a folder that nobody may.
@@ -110,7 +157,7 @@ TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
     fs::create_symlink("locked/file", folder + "/link");
     fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    RunWithoutPrivileges([&cases] {
+    RunWithoutPrivileges([&] {
         for (const auto& [path, reason] : cases) {
             AtomicFileWriter file(path);
             file.Write("new");
@@ -145,6 +192,129 @@ TEST(AtomicFileWriter, KeepsLinksAndPermissions)
     umask(original);
     ASSERT_TRUE(committed);
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
+}
+
+namespace {
+
+bool WriteTo(const std::string& path, std::string_view bytes)
+{
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    return file.Commit();
+}
+
+// Runs `write` in a child whose standard output is `output`, as a program started with its output redirected is.
+bool RunWithOutput(int output, const std::function<bool()>& write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        Platform::IgnoreWriteSignals();
+        _exit(dup2(output, STDOUT_FILENO) == STDOUT_FILENO && write() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string ReadToEnd(int file)
+{
+    std::string bytes;
+    char block[65536];
+    for (ssize_t size; (size = read(file, block, sizeof(block))) > 0;)
+        bytes.append(block, static_cast<std::size_t>(size));
+    return bytes;
+}
+
+} // namespace
+
+// A path that names the program's standard output, its own open file, is written through as a stream is: a pipe or a
+// socket gets every byte, and a file keeps its inode and what it held, and gets the bytes after that.
+TEST(AtomicFileWriter, WritesThroughToTheProgramsOwnOutput)
+{
+    const fs::path folder = ScratchFolder();
+    fs::create_symlink("/dev/stdout", folder / "link");
+    const std::string first(1 << 20, 'a');
+    const std::string second = "second\n";
+    const auto writeBoth = [&](const std::string& path) {
+        return [&, path] { return WriteTo(path, first) && WriteTo(path, second); };
+    };
+
+    for (const std::string& path :
+         std::vector<std::string>{"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", folder / "link"}) {
+        SCOPED_TRACE(path);
+        for (const bool isSocket : {false, true}) {
+            int channel[2];
+            ASSERT_EQ(
+                isSocket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) : pipe2(channel, O_CLOEXEC), 0);
+            std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
+            EXPECT_TRUE(RunWithOutput(channel[1], writeBoth(path))) << (isSocket ? "socket" : "pipe");
+            close(channel[1]);
+            EXPECT_TRUE(received.get() == first + second) << (isSocket ? "socket" : "pipe");
+            close(channel[0]);
+        }
+
+        for (const int appends : {0, O_APPEND}) {
+            const fs::path log = folder / "run.log";
+            const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | appends, 0644);
+            ASSERT_GE(output, 0);
+            ASSERT_EQ(write(output, "log\n", 4), 4);
+            struct stat before {};
+            ASSERT_EQ(fstat(output, &before), 0);
+            EXPECT_TRUE(RunWithOutput(output, writeBoth(path)));
+            ASSERT_EQ(write(output, "more\n", 5), 5);
+            close(output);
+
+            struct stat after {};
+            ASSERT_EQ(stat(log.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_TRUE(ReadWholeFile(log) == "log\n" + first + second + "more\n") << ReadWholeFile(log).size();
+            EXPECT_THAT(FileNamesIn(folder), ElementsAre("link", "run.log"));
+            fs::remove(log);
+        }
+    }
+}
+
+// The log goes to standard output too; it waits while a file goes there, which then comes out whole.
+TEST(AtomicFileWriter, TheLogWaitsWhileAFileGoesToItsStream)
+{
+    const std::string file(4 << 20, 'f');
+    int channel[2];
+    ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
+    std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
+    EXPECT_TRUE(RunWithOutput(channel[1], [&file] {
+        std::atomic<bool> written = false;
+        std::thread log([&written] {
+            while (!written)
+                Platform::WriteToConsole(Platform::ConsoleStream::Output, "log\n", std::chrono::milliseconds(100));
+        });
+        const bool saved = WriteTo("/dev/stdout", file);
+        written = true;
+        log.join();
+        return saved;
+    }));
+    close(channel[1]);
+    const std::string bytes = received.get();
+    close(channel[0]);
+    EXPECT_NE(bytes.find(file), std::string::npos) << "the file was cut by the log";
+    EXPECT_EQ(bytes.size() % 4, 0U);
+}
+
+// A file that the program has open only for reading, named through its descriptor, is rewritten where it is.
+TEST(AtomicFileWriter, RewritesAFileThatTheProgramReadsWhereItIs)
+{
+    const fs::path path = ScratchFolder() / "read";
+    WriteWholeFile(path, "the earlier, longer content");
+    const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reading, 0);
+    struct stat before {};
+    ASSERT_EQ(fstat(reading, &before), 0);
+
+    EXPECT_TRUE(WriteTo("/proc/self/fd/" + std::to_string(reading), "new"));
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_THAT(FileNamesIn(ScratchFolder()), ElementsAre("read"));
+    close(reading);
 }
 
 TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
