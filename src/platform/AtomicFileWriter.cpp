@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -90,6 +92,33 @@ bool KeepOwner(int file, const struct stat& existing)
            fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
 }
 
+// Of this thread, since a thread may have given up privileges that the process has. True where it cannot be told, so
+// that the system decides.
+bool MayOverrideOwnership()
+{
+    __user_cap_header_struct thisThread{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &thisThread, sets) != 0)
+        return true;
+    return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// A folder with the sticky bit (such as /tmp) lets a user replace, as delete, only a file that the user owns, unless
+// the user owns the folder.
+bool StickyFolderRefuses(int folder, const struct stat& existing)
+{
+    struct stat held {};
+    const uid_t user = geteuid();
+    return fstat(folder, &held) == 0 && (held.st_mode & S_ISVTX) != 0 && existing.st_uid != user &&
+           held.st_uid != user && !MayOverrideOwnership();
+}
+
+std::string StickyRefusal(int folder)
+{
+    return std::generic_category().message(EPERM) + " by " + NameOfFolder(folder) +
+           ", which lets only a file's owner replace it";
+}
+
 // Makes a rename outlast a power cut. Not every file system can, nor is every folder readable, and the file is in place
 // either way.
 void FlushFolder(int folder)
@@ -126,6 +155,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
             HoldTheConsole();
     } else if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0) {
         Fail(errno);
+    } else if (StickyFolderRefuses(mFolder, existing)) {
+        mError = StickyRefusal(mFolder);
     } else {
         OpenBeside(false);
         if (!HasFailed())
@@ -182,7 +213,14 @@ bool AtomicFileWriter::CommitStream()
 bool AtomicFileWriter::Replace()
 {
     if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
-        Fail(errno);
+        const int error = errno;
+        struct stat existing {};
+        // The check before the write can be wrong where the system's rules differ, as in a user namespace.
+        if (error == EPERM && fstatat(mFolder, mName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            StickyFolderRefuses(mFolder, existing))
+            mError = StickyRefusal(mFolder);
+        else
+            Fail(error);
         return false;
     }
     mTemporaryName.clear();

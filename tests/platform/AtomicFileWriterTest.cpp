@@ -391,6 +391,7 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
 }
 
+// A folder that lets only a file's owner replace it says so before anything is written.
 TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
 {
     if (geteuid() != 0)
@@ -399,38 +400,58 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
     constexpr uid_t kUser = 65534;
     constexpr gid_t kUsersGroup = 65534;
     constexpr gid_t kSharedGroup = 100;
-    struct Case {
-        const char* mName;
-        uid_t mWriter;
+    constexpr mode_t kOpenFolder = 0777;
+    constexpr mode_t kStickyFolder = 01777;
+    const std::string kSticky = "which lets only a file's owner replace it";
+    struct File {
         uid_t mOwner;
         gid_t mGroup;
         mode_t mMode;
-        uid_t mKeptOwner;
-        gid_t mKeptGroup;
+    };
+    struct Case {
+        const char* mName;
+        uid_t mWriter;
+        mode_t mFolderMode;
+        File mEarlier;
+        File mKept;
+        // The end of the message of a refusal.
+        std::string mRefusal = {};
     };
     const Case cases[] = {
-        {"root over another user's file", kRoot, kUser, kUsersGroup, 0640, kUser, kUsersGroup},
-        {"a user over the user's own in a shared group", kUser, kUser, kSharedGroup, 0640, kUser, kSharedGroup},
-        {"a user over root's in a shared group", kUser, kRoot, kSharedGroup, 0664, kUser, kSharedGroup},
-        {"a user over the user's own in another group", kUser, kUser, kRoot, 0600, kUser, kUsersGroup},
+        {"root over a user's", kRoot, kOpenFolder, {kUser, kUsersGroup, 0640}, {kUser, kUsersGroup, 0640}},
+        {"user over own, shared group", kUser, kOpenFolder, {kUser, kSharedGroup, 0640}, {kUser, kSharedGroup, 0640}},
+        {"user over root's, shared", kUser, kOpenFolder, {kRoot, kSharedGroup, 0664}, {kUser, kSharedGroup, 0664}},
+        {"user over own, other group", kUser, kOpenFolder, {kUser, kRoot, 0600}, {kUser, kUsersGroup, 0600}},
+        {"user over root's, sticky folder", kUser, kStickyFolder, {kRoot, kRoot, 0666}, {kRoot, kRoot, 0666}, kSticky},
+        {"user over own, sticky folder", kUser, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
+        {"root over a user's, sticky", kRoot, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
     };
 
     // The private home is closed to other users.
     std::string pattern = fs::temp_directory_path() / "vorsk-owners-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern.data()));
-    const fs::path folder = pattern;
-    fs::permissions(folder, fs::perms::all);
+    const fs::path top = pattern;
+    fs::permissions(top, fs::perms::all);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mName);
+        const fs::path folder = top / "folder";
+        fs::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), kRoot, kSharedGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), test.mFolderMode), 0);
         const fs::path path = folder / "saved";
         WriteWholeFile(path, "old");
-        ASSERT_EQ(chown(path.c_str(), test.mOwner, test.mGroup), 0);
-        ASSERT_EQ(chmod(path.c_str(), test.mMode), 0);
+        ASSERT_EQ(chown(path.c_str(), test.mEarlier.mOwner, test.mEarlier.mGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), test.mEarlier.mMode), 0);
 
-        const auto save = [&path] {
+        const bool refused = !test.mRefusal.empty();
+        const auto save = [&] {
             AtomicFileWriter file(path);
+            EXPECT_EQ(file.HasFailed(), refused) << "refused only once written";
             file.Write("new");
-            EXPECT_TRUE(file.Commit()) << file.GetErrorText();
+            EXPECT_NE(file.Commit(), refused) << file.GetErrorText();
+            EXPECT_EQ(file.GetErrorText(), refused ? std::generic_category().message(EPERM) + " by the folder \"" +
+                                                         fs::canonical(folder).string() + "\", " + test.mRefusal
+                                                   : "");
         };
         if (test.mWriter == kRoot)
             save();
@@ -439,14 +460,14 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
 
         struct stat saved {};
         ASSERT_EQ(stat(path.c_str(), &saved), 0);
-        EXPECT_EQ(ReadWholeFile(path), "new");
-        EXPECT_EQ(saved.st_uid, test.mKeptOwner);
-        EXPECT_EQ(saved.st_gid, test.mKeptGroup);
-        EXPECT_EQ(saved.st_mode & 07777, test.mMode);
+        EXPECT_EQ(ReadWholeFile(path), refused ? "old" : "new");
+        EXPECT_EQ(saved.st_uid, test.mKept.mOwner);
+        EXPECT_EQ(saved.st_gid, test.mKept.mGroup);
+        EXPECT_EQ(saved.st_mode & 07777, test.mKept.mMode);
         EXPECT_THAT(FileNamesIn(folder), ElementsAre("saved"));
-        fs::remove(path);
+        fs::remove_all(folder);
     }
-    fs::remove(folder);
+    fs::remove(top);
 }
 
 // The system takes a path of up to 4,095 bytes, which the hidden name beside a short target's name would pass.
