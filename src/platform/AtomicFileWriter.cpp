@@ -85,11 +85,13 @@ void ApplyUmask(int file, int folder)
 }
 
 // Root may give the replacement any owner, a user only a group of the user's own, and some file systems keep neither.
-// Returns false when the replacement keeps the owner and group that it was made with.
+// Returns false when the replacement keeps a group other than the earlier file's.
 bool KeepOwner(int file, const struct stat& existing)
 {
-    return fchown(file, existing.st_uid, existing.st_gid) == 0 ||
-           fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    if (fchown(file, existing.st_uid, existing.st_gid) != 0)
+        fchown(file, static_cast<uid_t>(-1), existing.st_gid);
+    struct stat made {};
+    return fstat(file, &made) == 0 && made.st_gid == existing.st_gid;
 }
 
 // Of this thread, since a thread may have given up privileges that the process has. True where it cannot be told, so
@@ -339,14 +341,15 @@ void AtomicFileWriter::Name()
 }
 
 // The mode comes after the owner, since a change of owner may clear some of its bits, and the access list after the
-// mode, which would otherwise change its mask. Some file systems have no permissions to set.
+// mode, which would otherwise change its mask. Some file systems have no permissions to set. A group that the new file
+// has in place of the earlier one's could not use the data before, and gets no rights to it now.
 void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
 {
-    KeepOwner(mFile, existing);
-    fchmod(mFile, existing.st_mode & 0777);
+    const bool keptGroup = KeepOwner(mFile, existing);
+    fchmod(mFile, existing.st_mode & (keptGroup ? 0777 : 0707));
     const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
     if (earlier >= 0) {
-        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile);
+        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
         close(earlier);
     }
 }

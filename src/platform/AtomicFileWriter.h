@@ -20,9 +20,10 @@
 //
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
 // A symbolic link is followed, a replaced file keeps its permissions, its extended attributes (the access list among
-// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A file that the
-// folder lets only its owner replace (a sticky folder such as /tmp) is refused before anything is written. Every name
-// is taken relative to the target's folder, so any path that the system takes for the target works, however long.
+// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A group that the
+// replacement cannot keep loses its rights rather than hand them to another group. A file that the folder lets only
+// its owner replace (a sticky folder such as /tmp) is refused before anything is written. Every name is taken relative
+// to the target's folder, so any path that the system takes for the target works, however long.
 //
 // A target that cannot be replaced is written through, as a stream: a pipe, a socket, a device, and any file named
 // through the system's table of open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N). One of the process's own

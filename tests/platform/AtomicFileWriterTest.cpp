@@ -391,7 +391,8 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
 }
 
-// A folder that lets only a file's owner replace it says so before anything is written.
+// A group that the new file cannot keep loses its rights rather than hand them to another group. A folder that lets
+// only a file's owner replace it says so before anything is written.
 TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
 {
     if (geteuid() != 0)
@@ -400,8 +401,10 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
     constexpr uid_t kUser = 65534;
     constexpr gid_t kUsersGroup = 65534;
     constexpr gid_t kSharedGroup = 100;
+    constexpr gid_t kOtherGroup = 4;
     constexpr mode_t kOpenFolder = 0777;
     constexpr mode_t kStickyFolder = 01777;
+    constexpr mode_t kGroupFolder = 02777;
     const std::string kSticky = "which lets only a file's owner replace it";
     struct File {
         uid_t mOwner;
@@ -422,6 +425,8 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         {"user over own, shared group", kUser, kOpenFolder, {kUser, kSharedGroup, 0640}, {kUser, kSharedGroup, 0640}},
         {"user over root's, shared", kUser, kOpenFolder, {kRoot, kSharedGroup, 0664}, {kUser, kSharedGroup, 0664}},
         {"user over own, other group", kUser, kOpenFolder, {kUser, kRoot, 0600}, {kUser, kUsersGroup, 0600}},
+        {"user over own, other reads", kUser, kOpenFolder, {kUser, kOtherGroup, 0640}, {kUser, kUsersGroup, 0600}},
+        {"the same, folder gives group", kUser, kGroupFolder, {kUser, kOtherGroup, 0664}, {kUser, kSharedGroup, 0604}},
         {"user over root's, sticky folder", kUser, kStickyFolder, {kRoot, kRoot, 0666}, {kRoot, kRoot, 0666}, kSticky},
         {"user over own, sticky folder", kUser, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
         {"root over a user's, sticky", kRoot, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
