@@ -134,8 +134,8 @@ void FlushFolder(int folder)
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop)
+    : mStop(std::move(stop)), mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
     if (path.empty() || path.find('\0') != std::string::npos) {
         Fail(EINVAL);
@@ -191,12 +191,17 @@ bool AtomicFileWriter::Commit()
 
     if (!HasFailed() && mSetAside > mWritten)
         Platform::ReleaseFileSpaceBeyond(mFile, mWritten);
+    // The flush can take long, and a stop during it is as good as one before it.
+    if (!HasFailed() && mStop.stop_requested())
+        Cancel();
     if (!HasFailed() && fsync(mFile) != 0)
         Fail(errno);
     if (!HasFailed() && mKind == Kind::Unnamed)
         Name();
     if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
         Fail(errno);
+    if (!HasFailed() && mStop.stop_requested())
+        Cancel();
     return !HasFailed() && Replace();
 }
 
@@ -375,8 +380,8 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
     if (HasFailed())
         return;
     if (mKind == Kind::Stream) {
-        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, {}))
-            return Fail(error);
+        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, mStop))
+            return error == ECANCELED ? Cancel() : Fail(error);
         mWritten += size;
         return;
     }
@@ -395,4 +400,10 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
 void AtomicFileWriter::Fail(int errorNumber)
 {
     mError = std::generic_category().message(errorNumber);
+}
+
+void AtomicFileWriter::Cancel()
+{
+    Fail(ECANCELED);
+    mCancelled = true;
 }

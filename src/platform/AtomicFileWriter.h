@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -29,9 +30,12 @@
 // through the system's table of open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N). One of the process's own
 // outputs, such as a log file that standard output goes to, gets the bytes at its own position, after what it holds.
 // The log waits while the writer lives, so that the file comes out whole.
+//
+// A stop requested on `stop` before the new file takes its place keeps the earlier file, and ends a wait for a stream
+// that takes nothing.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::string& path);
+    explicit AtomicFileWriter(const std::string& path, std::stop_token stop = {});
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -56,6 +60,8 @@ public:
     [[nodiscard]] bool Commit();
 
     bool HasFailed() const { return !mError.empty(); }
+    // The failure was the stop: nothing took the earlier file's place.
+    bool WasCancelled() const { return mCancelled; }
 
     // A stream: what was written has already gone out, and there is no earlier file to keep.
     bool WritesInPlace() const { return mKind == Kind::Stream; }
@@ -82,6 +88,7 @@ private:
     void FlushBuffer();
     void WriteToFile(const char* data, std::size_t size);
     void Fail(int errorNumber);
+    void Cancel();
 
     // The folder that holds the target once links are followed, opened only to name things in it, and the target's
     // name there.
@@ -96,7 +103,9 @@ private:
     bool mCutAtEnd = false;
     std::optional<Platform::ConsoleHold> mOutputHold;
     std::optional<Platform::ConsoleHold> mErrorHold;
+    std::stop_token mStop;
     std::string mError;
+    bool mCancelled = false;
     int mFile = -1;
     std::unique_ptr<char[]> mBuffer;
     std::size_t mBuffered = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "support/platform/ScratchFolder.h"
+#include "support/platform/StopDuringFlush.h"
 #include "support/platform/WithoutExtendedAttributes.h"
 #include "support/platform/WithoutPrivileges.h"
 #include "support/platform/WithoutUnnamedFiles.h"
@@ -315,6 +316,52 @@ TEST(AtomicFileWriter, RewritesAFileThatTheProgramReadsWhereItIs)
     EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_THAT(FileNamesIn(ScratchFolder()), ElementsAre("read"));
     close(reading);
+}
+
+// The flush before the rename may take long. A cancel that comes before the rename, during the flush too, keeps the
+// earlier file; one that finds a stream taking nothing ends the wait.
+TEST(AtomicFileWriter, ACancelBeforeTheNewFileTakesItsPlaceKeepsTheEarlierOne)
+{
+    const fs::path folder = ScratchFolder();
+    const fs::path path = folder / "capture";
+    WriteWholeFile(path, "old");
+    {
+        std::stop_source stop;
+        AtomicFileWriter file(path, stop.get_token());
+        file.Write(std::string(1'000'000, 'x'));
+        stop.request_stop();
+        EXPECT_FALSE(file.Commit());
+        EXPECT_TRUE(file.WasCancelled());
+    }
+    EXPECT_TRUE(ReadWholeFile(path) == "old");
+    EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture"));
+
+    static std::stop_source sStopDuringFlush;
+    const ChildOutcome outcome =
+        RunRefused([] { return StopDuringFlush(sStopDuringFlush); },
+                   [&] {
+                       AtomicFileWriter file(path, sStopDuringFlush.get_token());
+                       file.Write("new");
+                       return !file.Commit() && file.WasCancelled() && sStopDuringFlush.stop_requested();
+                   });
+    if (outcome != ChildOutcome::CannotRefuse) {
+        EXPECT_EQ(outcome, ChildOutcome::Succeeded);
+        EXPECT_TRUE(ReadWholeFile(path) == "old");
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture"));
+    }
+
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::stop_source stop;
+    stop.request_stop();
+    AtomicFileWriter stream(folder / "pipe", stop.get_token());
+    stream.Write(std::string(1 << 20, 'x'));
+    EXPECT_FALSE(stream.Commit());
+    EXPECT_TRUE(stream.WasCancelled());
+    close(reader);
+    if (outcome == ChildOutcome::CannotRefuse)
+        GTEST_SKIP() << "the system does not let a process filter its calls, so no cancel came during the flush";
 }
 
 TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
