@@ -135,6 +135,16 @@ void FlushFolder(int folder)
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop)
+    : AtomicFileWriter(path, std::move(stop), Purpose::Write)
+{
+}
+
+std::string AtomicFileWriter::Check(const std::string& path)
+{
+    return AtomicFileWriter(path, {}, Purpose::Check).GetErrorText();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose)
     : mStop(std::move(stop)), mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
     if (path.empty() || path.find('\0') != std::string::npos) {
@@ -150,6 +160,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
         if (errno == ENOENT && !mInProcFileSystem)
             OpenBeside(true);
         else
+            Fail(errno);
+    } else if (purpose == Purpose::Check && S_ISFIFO(existing.st_mode)) {
+        if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0)
             Fail(errno);
     } else if (mInProcFileSystem || !S_ISREG(existing.st_mode)) {
         OpenStream(existing.st_mode & S_IFMT);

@@ -36,6 +36,9 @@
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path, std::stop_token stop = {});
+    // What would keep a file from being written at `path`, in the words of GetErrorText; empty when nothing does. It
+    // makes nothing, and opens no pipe, whose reader would take the close for the end of what it reads.
+    static std::string Check(const std::string& path);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -74,6 +77,9 @@ private:
 
     // Stream writes to the target itself; Unnamed awaits a name, which Commit gives it; Named has one from the start.
     enum class Kind { Stream, Unnamed, Named };
+    enum class Purpose { Write, Check };
+
+    AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose);
 
     void FindTarget(const std::string& path);
     void OpenStream(mode_t type);

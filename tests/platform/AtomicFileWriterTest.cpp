@@ -158,12 +158,15 @@ TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
     fs::create_symlink("locked/file", folder + "/link");
     fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    // A check writes nothing and opens no pipe, so it cannot tell what only those would.
+    const std::vector<std::string> streams = {"/dev/full", folder + "/unread"};
     RunWithoutPrivileges([&] {
         for (const auto& [path, reason] : cases) {
             AtomicFileWriter file(path);
             file.Write("new");
             EXPECT_FALSE(file.Commit()) << path;
             EXPECT_EQ(file.GetErrorText(), reason) << path;
+            EXPECT_EQ(AtomicFileWriter::Check(path), std::ranges::count(streams, path) != 0 ? "" : reason) << path;
         }
     });
     EXPECT_EQ(ReadWholeFile(folder + "/locked/file"), "old");
