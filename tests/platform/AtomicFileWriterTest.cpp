@@ -621,3 +621,53 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), std::nullopt);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
 }
+
+// A group that the new file could not keep gets nothing from the access list either, while the users and groups that
+// the list names keep what it gave them.
+TEST(AtomicFileWriter, AnAccessListGivesAGroupThatWasNotKeptNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can write as other users";
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kUsersGroup = 65534;
+    constexpr gid_t kOtherGroup = 4;
+    constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr std::uint32_t kDaemon = 1;
+    const auto giving = [](std::uint32_t owningGroupRights) {
+        return AccessList({{0x01, 6, kAnyone},
+                           {0x02, 6, kDaemon},
+                           {0x04, owningGroupRights, kAnyone},
+                           {0x10, 6, kAnyone},
+                           {0x20, 0, kAnyone}});
+    };
+    // The private home is closed to other users.
+    std::string pattern = fs::temp_directory_path() / "vorsk-list-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path folder = pattern;
+    fs::permissions(folder, fs::perms::all);
+    const fs::path path = folder / "saved";
+    const fs::path expected = folder / "expected";
+    WriteWholeFile(path, "old");
+    WriteWholeFile(expected, "");
+    ASSERT_EQ(chown(path.c_str(), kUser, kOtherGroup), 0);
+    const std::string list = giving(4);
+    const std::string listWithoutTheGroup = giving(0);
+    if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0 ||
+        setxattr(expected.c_str(), "system.posix_acl_access", listWithoutTheGroup.data(), listWithoutTheGroup.size(),
+                 0) != 0) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "the file system takes no access lists";
+    }
+
+    RunAsUser(kUser, {kUsersGroup}, [&path] {
+        AtomicFileWriter file(path);
+        file.Write("new");
+        EXPECT_TRUE(file.Commit()) << file.GetErrorText();
+    });
+    struct stat saved {};
+    ASSERT_EQ(stat(path.c_str(), &saved), 0);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(saved.st_gid, kUsersGroup);
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), Attribute(expected, "system.posix_acl_access"));
+    fs::remove_all(folder);
+}
