@@ -1,15 +1,14 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileOwnership.h"
 #include "platform/FileSpace.h"
 #include "platform/StreamTarget.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
 #include <limits.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -84,37 +83,6 @@ void ApplyUmask(int file, int folder)
         fchmod(file, made.st_mode & 0777 & ~*umask);
 }
 
-// Root may give the replacement any owner, a user only a group of the user's own, and some file systems keep neither.
-// Returns false when the replacement keeps a group other than the earlier file's.
-bool KeepOwner(int file, const struct stat& existing)
-{
-    if (fchown(file, existing.st_uid, existing.st_gid) != 0)
-        fchown(file, static_cast<uid_t>(-1), existing.st_gid);
-    struct stat made {};
-    return fstat(file, &made) == 0 && made.st_gid == existing.st_gid;
-}
-
-// Of this thread, since a thread may have given up privileges that the process has. True where it cannot be told, so
-// that the system decides.
-bool MayOverrideOwnership()
-{
-    __user_cap_header_struct thisThread{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &thisThread, sets) != 0)
-        return true;
-    return (sets[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
-}
-
-// A folder with the sticky bit (such as /tmp) lets a user replace, as delete, only a file that the user owns, unless
-// the user owns the folder.
-bool StickyFolderRefuses(int folder, const struct stat& existing)
-{
-    struct stat held {};
-    const uid_t user = geteuid();
-    return fstat(folder, &held) == 0 && (held.st_mode & S_ISVTX) != 0 && existing.st_uid != user &&
-           held.st_uid != user && !MayOverrideOwnership();
-}
-
 std::string StickyRefusal(int folder)
 {
     return std::generic_category().message(EPERM) + " by " + NameOfFolder(folder) +
@@ -170,7 +138,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
             HoldTheConsole();
     } else if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0) {
         Fail(errno);
-    } else if (StickyFolderRefuses(mFolder, existing)) {
+    } else if (Platform::StickyFolderRefusesReplace(mFolder, existing)) {
         mError = StickyRefusal(mFolder);
     } else {
         OpenBeside(false);
@@ -235,9 +203,9 @@ bool AtomicFileWriter::Replace()
     if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
         const int error = errno;
         struct stat existing {};
-        // The check before the write can be wrong where the system's rules differ, as in a user namespace.
+        // The check before the write can miss where the system's rules differ, as in a user namespace.
         if (error == EPERM && fstatat(mFolder, mName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-            StickyFolderRefuses(mFolder, existing))
+            Platform::IsStickyOverAnothersFile(mFolder, existing))
             mError = StickyRefusal(mFolder);
         else
             Fail(error);
@@ -363,7 +331,7 @@ void AtomicFileWriter::Name()
 // has in place of the earlier one's could not use the data before, and gets no rights to it now.
 void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
 {
-    const bool keptGroup = KeepOwner(mFile, existing);
+    const bool keptGroup = Platform::KeepOwnerAndGroup(mFile, existing);
     fchmod(mFile, existing.st_mode & (keptGroup ? 0777 : 0707));
     const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
     if (earlier >= 0) {
