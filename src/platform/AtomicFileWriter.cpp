@@ -1,7 +1,9 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileOwnership.h"
 #include "platform/FileSpace.h"
+#include "platform/StreamTarget.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
@@ -81,12 +83,10 @@ void ApplyUmask(int file, int folder)
         fchmod(file, made.st_mode & 0777 & ~*umask);
 }
 
-// Root may give the replacement any owner, a user only a group of the user's own, and some file systems keep neither.
-// Returns false when the replacement keeps the owner and group that it was made with.
-bool KeepOwner(int file, const struct stat& existing)
+std::string StickyRefusal(int folder)
 {
-    return fchown(file, existing.st_uid, existing.st_gid) == 0 ||
-           fchown(file, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    return std::generic_category().message(EPERM) + " by " + NameOfFolder(folder) +
+           ", which lets only a file's owner replace it";
 }
 
 // Makes a rename outlast a power cut. Not every file system can, nor is every folder readable, and the file is in place
@@ -102,8 +102,18 @@ void FlushFolder(int folder)
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop)
+    : AtomicFileWriter(path, std::move(stop), Purpose::Write)
+{
+}
+
+std::string AtomicFileWriter::Check(const std::string& path)
+{
+    return AtomicFileWriter(path, {}, Purpose::Check).GetErrorText();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose)
+    : mStop(std::move(stop)), mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
     if (path.empty() || path.find('\0') != std::string::npos) {
         Fail(EINVAL);
@@ -115,17 +125,21 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
 
     struct stat existing {};
     if (fstatat(mFolder, mName.c_str(), &existing, 0) != 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && !mInProcFileSystem)
             OpenBeside(true);
         else
             Fail(errno);
-    } else if (!S_ISREG(existing.st_mode)) {
-        // Opening a pipe that nobody reads must fail, not wait.
-        mFile = openat(mFolder, mName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (mFile < 0 || fcntl(mFile, F_SETFL, 0) != 0)
+    } else if (purpose == Purpose::Check && S_ISFIFO(existing.st_mode)) {
+        if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0)
             Fail(errno);
+    } else if (mInProcFileSystem || !S_ISREG(existing.st_mode)) {
+        OpenStream(existing.st_mode & S_IFMT);
+        if (!HasFailed())
+            HoldTheConsole();
     } else if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0) {
         Fail(errno);
+    } else if (Platform::StickyFolderRefusesReplace(mFolder, existing)) {
+        mError = StickyRefusal(mFolder);
     } else {
         OpenBeside(false);
         if (!HasFailed())
@@ -145,26 +159,56 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::ExpectSize(std::uint64_t bytes)
 {
-    if (!HasFailed() && mSetAside == 0 && Platform::SetAsideFileSpace(mFile, bytes))
+    // A stream may be a file that holds more than these bytes.
+    if (!HasFailed() && mKind != Kind::Stream && mSetAside == 0 && Platform::SetAsideFileSpace(mFile, bytes))
         mSetAside = bytes;
 }
 
 bool AtomicFileWriter::Commit()
 {
     FlushBuffer();
+    if (mKind == Kind::Stream)
+        return CommitStream();
+
     if (!HasFailed() && mSetAside > mWritten)
         Platform::ReleaseFileSpaceBeyond(mFile, mWritten);
-    if (!HasFailed() && mKind != Kind::Direct && fsync(mFile) != 0)
+    // The flush can take long, and a stop during it is as good as one before it.
+    if (!HasFailed() && mStop.stop_requested())
+        Cancel();
+    if (!HasFailed() && fsync(mFile) != 0)
         Fail(errno);
     if (!HasFailed() && mKind == Kind::Unnamed)
         Name();
     if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
         Fail(errno);
-    if (HasFailed() || mKind == Kind::Direct)
-        return !HasFailed();
+    if (!HasFailed() && mStop.stop_requested())
+        Cancel();
+    return !HasFailed() && Replace();
+}
 
-    if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
+// The bytes have gone out already; a file read afresh from its start loses what lay beyond them.
+bool AtomicFileWriter::CommitStream()
+{
+    if (!HasFailed() && mCutAtEnd && ftruncate(mFile, static_cast<off_t>(mWritten)) != 0)
         Fail(errno);
+    if (!HasFailed() && close(std::exchange(mFile, -1)) != 0)
+        Fail(errno);
+    mOutputHold.reset();
+    mErrorHold.reset();
+    return !HasFailed();
+}
+
+bool AtomicFileWriter::Replace()
+{
+    if (renameat(mFolder, mTemporaryName.c_str(), mFolder, mName.c_str()) != 0) {
+        const int error = errno;
+        struct stat existing {};
+        // The check before the write can miss where the system's rules differ, as in a user namespace.
+        if (error == EPERM && fstatat(mFolder, mName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            Platform::IsStickyOverAnothersFile(mFolder, existing))
+            mError = StickyRefusal(mFolder);
+        else
+            Fail(error);
         return false;
     }
     mTemporaryName.clear();
@@ -185,6 +229,11 @@ void AtomicFileWriter::FindTarget(const std::string& path)
             close(base);
         if (folder < 0)
             return Fail(error);
+        if (Platform::IsInProcFileSystem(folder)) {
+            mInProcFileSystem = true;
+            mFolder = folder;
+            return;
+        }
 
         std::string link(PATH_MAX, '\0');
         const ssize_t size = readlinkat(folder, mName.c_str(), link.data(), link.size());
@@ -200,6 +249,31 @@ void AtomicFileWriter::FindTarget(const std::string& path)
         next.assign(link.data(), static_cast<std::size_t>(size));
         base = folder;
     }
+}
+
+void AtomicFileWriter::OpenStream(mode_t type)
+{
+    const Platform::StreamTarget target = Platform::OpenStreamTarget(mFolder, mName, type, mInProcFileSystem);
+    mFile = target.mFile;
+    mIsSocket = target.mIsSocket;
+    mCutAtEnd = target.mCutAtEnd;
+    mError = target.mError;
+}
+
+// The log goes to standard output, and may go to standard error too.
+void AtomicFileWriter::HoldTheConsole()
+{
+    struct stat target {};
+    const auto isTarget = [&target](int file) {
+        struct stat console {};
+        return fstat(file, &console) == 0 && console.st_dev == target.st_dev && console.st_ino == target.st_ino;
+    };
+    if (fstat(mFile, &target) != 0)
+        return;
+    if (isTarget(STDOUT_FILENO))
+        mOutputHold.emplace(Platform::ConsoleStream::Output);
+    if (isTarget(STDERR_FILENO))
+        mErrorHold.emplace(Platform::ConsoleStream::Error);
 }
 
 void AtomicFileWriter::OpenBeside(bool isNew)
@@ -253,14 +327,15 @@ void AtomicFileWriter::Name()
 }
 
 // The mode comes after the owner, since a change of owner may clear some of its bits, and the access list after the
-// mode, which would otherwise change its mask. Some file systems have no permissions to set.
+// mode, which would otherwise change its mask. Some file systems have no permissions to set. A group that the new file
+// has in place of the earlier one's could not use the data before, and gets no rights to it now.
 void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
 {
-    KeepOwner(mFile, existing);
-    fchmod(mFile, existing.st_mode & 0777);
+    const bool keptGroup = Platform::KeepOwnerAndGroup(mFile, existing);
+    fchmod(mFile, existing.st_mode & (keptGroup ? 0777 : 0707));
     const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
     if (earlier >= 0) {
-        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile);
+        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
         close(earlier);
     }
 }
@@ -285,6 +360,12 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
 {
     if (HasFailed())
         return;
+    if (mKind == Kind::Stream) {
+        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, mStop))
+            return error == ECANCELED ? Cancel() : Fail(error);
+        mWritten += size;
+        return;
+    }
     if (const int error = Platform::WriteAll(mFile, {data, size}))
         return Fail(error);
 
@@ -300,4 +381,10 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
 void AtomicFileWriter::Fail(int errorNumber)
 {
     mError = std::generic_category().message(errorNumber);
+}
+
+void AtomicFileWriter::Cancel()
+{
+    Fail(ECANCELED);
+    mCancelled = true;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/Console.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // Writes a file so that it appears whole or not at all. The bytes go to a file beside the target, which Commit flushes
 // to the disk and renames; until then, and after any failure, an earlier file of that name is untouched. Destroying
@@ -16,12 +21,24 @@
 //
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
 // A symbolic link is followed, a replaced file keeps its permissions, its extended attributes (the access list among
-// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A target that
-// cannot be replaced (a pipe, a device) is written directly. Every name is taken relative to the target's folder, so
-// any path that the system takes for the target works, however long.
+// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A group that the
+// replacement cannot keep loses its rights rather than hand them to another group. A file that the folder lets only
+// its owner replace (a sticky folder such as /tmp) is refused before anything is written. Every name is taken relative
+// to the target's folder, so any path that the system takes for the target works, however long.
+//
+// A target that cannot be replaced is written through, as a stream: a pipe, a socket, a device, and any file named
+// through the system's table of open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N). One of the process's own
+// outputs, such as a log file that standard output goes to, gets the bytes at its own position, after what it holds.
+// The log waits while the writer lives, so that the file comes out whole.
+//
+// A stop requested on `stop` before the new file takes its place keeps the earlier file, and ends a wait for a stream
+// that takes nothing.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::string& path);
+    explicit AtomicFileWriter(const std::string& path, std::stop_token stop = {});
+    // What would keep a file from being written at `path`, in the words of GetErrorText; empty when nothing does. It
+    // makes nothing, and opens no pipe, whose reader would take the close for the end of what it reads.
+    static std::string Check(const std::string& path);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -46,9 +63,11 @@ public:
     [[nodiscard]] bool Commit();
 
     bool HasFailed() const { return !mError.empty(); }
+    // The failure was the stop: nothing took the earlier file's place.
+    bool WasCancelled() const { return mCancelled; }
 
-    // A pipe or a device: what was written has already gone out, and there is no earlier file to keep.
-    bool WritesInPlace() const { return mKind == Kind::Direct; }
+    // A stream: what was written has already gone out, and there is no earlier file to keep.
+    bool WritesInPlace() const { return mKind == Kind::Stream; }
 
     // The system's reason, fit to show to the user, such as "No space left on device".
     const std::string& GetErrorText() const { return mError; }
@@ -56,27 +75,43 @@ public:
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
-    // Direct writes to the target itself; Unnamed awaits a name, which Commit gives it; Named has one from the start.
-    enum class Kind { Direct, Unnamed, Named };
+    // Stream writes to the target itself; Unnamed awaits a name, which Commit gives it; Named has one from the start.
+    enum class Kind { Stream, Unnamed, Named };
+    enum class Purpose { Write, Check };
+
+    AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose);
 
     void FindTarget(const std::string& path);
+    void OpenStream(mode_t type);
+    void HoldTheConsole();
     void OpenBeside(bool isNew);
     void OpenNamed(bool isNew);
     void Name();
     void KeepWhatTheSystemKeeps(const struct stat& existing);
+    bool CommitStream();
+    bool Replace();
     void WriteBeyondBuffer(const char* data, std::size_t size);
     void FlushBuffer();
     void WriteToFile(const char* data, std::size_t size);
     void Fail(int errorNumber);
+    void Cancel();
 
     // The folder that holds the target once links are followed, opened only to name things in it, and the target's
     // name there.
     int mFolder = -1;
     std::string mName;
+    // The target is named in a folder of /proc, through which only the system can follow it.
+    bool mInProcFileSystem = false;
     // The name of the file beside the target, while it has one.
     std::string mTemporaryName;
-    Kind mKind = Kind::Direct;
+    Kind mKind = Kind::Stream;
+    bool mIsSocket = false;
+    bool mCutAtEnd = false;
+    std::optional<Platform::ConsoleHold> mOutputHold;
+    std::optional<Platform::ConsoleHold> mErrorHold;
+    std::stop_token mStop;
     std::string mError;
+    bool mCancelled = false;
     int mFile = -1;
     std::unique_ptr<char[]> mBuffer;
     std::size_t mBuffered = 0;

@@ -41,16 +41,35 @@ std::uint32_t ReadLittleEndian(std::string_view bytes, std::size_t at, std::size
     return value;
 }
 
-// The rights that an access list, as the system stores it, gives the file's owning group: its own entry, within the
-// mask. Nothing when the list cannot be read.
+// An access list as the system stores it: a version, then a tag, the rights and an id for each entry.
+constexpr std::size_t kHeader = 4;
+constexpr std::size_t kEntry = 8;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kOwningGroup = 0x04;
+constexpr std::uint32_t kMask = 0x10;
+
+bool IsAccessList(std::string_view list)
+{
+    return list.size() >= kHeader && (list.size() - kHeader) % kEntry == 0 && ReadLittleEndian(list, 0, 4) == kVersion;
+}
+
+// The list with no rights for the file's owning group. Nothing when the list cannot be read.
+std::optional<std::string> WithoutOwningGroupRights(std::string list)
+{
+    if (!IsAccessList(list))
+        return std::nullopt;
+    for (std::size_t at = kHeader; at < list.size(); at += kEntry) {
+        if (ReadLittleEndian(list, at, 2) == kOwningGroup)
+            list[at + 2] = static_cast<char>(list[at + 2] & ~07);
+    }
+    return list;
+}
+
+// The rights that an access list gives the file's owning group: its own entry, within the mask. Nothing when the list
+// cannot be read.
 std::optional<mode_t> OwningGroupRights(std::string_view list)
 {
-    constexpr std::size_t kHeader = 4;
-    constexpr std::size_t kEntry = 8;
-    constexpr std::uint32_t kVersion = 2;
-    constexpr std::uint32_t kOwningGroup = 0x04;
-    constexpr std::uint32_t kMask = 0x10;
-    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0 || ReadLittleEndian(list, 0, 4) != kVersion)
+    if (!IsAccessList(list))
         return std::nullopt;
     std::optional<mode_t> group;
     mode_t mask = 07;
@@ -82,7 +101,7 @@ void NarrowGroupRights(int to, std::string_view list)
 
 namespace Platform {
 
-void CopyExtendedAttributes(const std::string& from, int to)
+void CopyExtendedAttributes(const std::string& from, int to, bool keptGroup)
 {
     const std::optional<std::string> names =
         ReadGrowing([&from](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
@@ -92,8 +111,10 @@ void CopyExtendedAttributes(const std::string& from, int to)
     for (std::size_t at = 0; at < names->size();) {
         const std::string name = names->c_str() + at;
         at += name.size() + 1;
-        const std::optional<std::string> value = ReadGrowing(
+        std::optional<std::string> value = ReadGrowing(
             [&](char* bytes, std::size_t size) { return getxattr(from.c_str(), name.c_str(), bytes, size); });
+        if (value && name == kAccessList && !keptGroup)
+            value = WithoutOwningGroupRights(std::move(*value));
         if (!value)
             continue;
         if (fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0 && name == kAccessList)

@@ -11,7 +11,8 @@ namespace Platform {
 //
 // An attribute that the system refuses is left out. Where that is the access list, the mode that stands in for it would
 // give the owning group what the list's mask allowed the named users and groups; it is cut to what the list gave the
-// owning group, so that nobody may do more than before.
-void CopyExtendedAttributes(const std::string& from, int to);
+// owning group, so that nobody may do more than before. Where the new file could not be given the earlier file's group
+// (`keptGroup` false), the list gives its owning group nothing, since that is now another group.
+void CopyExtendedAttributes(const std::string& from, int to, bool keptGroup);
 
 } // namespace Platform

@@ -2,23 +2,30 @@
 
 #include "platform/Console.h"
 #include "support/platform/ScratchFolder.h"
+#include "support/platform/StopDuringFlush.h"
 #include "support/platform/WithoutExtendedAttributes.h"
 #include "support/platform/WithoutPrivileges.h"
 #include "support/platform/WithoutUnnamedFiles.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
@@ -87,20 +94,61 @@ TEST(AtomicFileWriter, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_THAT(FileNamesIn(ScratchFolder()), ElementsAre("capture"));
 }
 
+namespace {
+
+// A socket file in a folder of its own, whose path is short enough for a socket's address. The folder goes with it.
+class SocketFile {
+public:
+    SocketFile()
+    {
+        std::string pattern = fs::temp_directory_path() / "vorsk-socket-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        mFolder = pattern;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = mFolder / "socket";
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        mSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    }
+    ~SocketFile()
+    {
+        close(mSocket);
+        fs::remove_all(mFolder);
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+    std::string Path() const { return mFolder / "socket"; }
+
+private:
+    fs::path mFolder;
+    int mSocket = -1;
+};
+
+} // namespace
+
 TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
 {
     const std::string folder = ScratchFolder();
+    const SocketFile socketFile;
+    ASSERT_TRUE(fs::is_socket(socketFile.Path()));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {folder + "/missing/file", "No such file or directory"},
         {folder, "Is a directory"},
         {"", "Invalid argument"},
         {folder + std::string("/cut\0short", 10), "Invalid argument"},
         {"/dev/full", "No space left on device"},
+        {folder + "/unread", "No program reads the pipe"},
+        {socketFile.Path(), "The path is a socket, which takes no file"},
+        {"/proc/self/exe", "Text file busy"},
         {folder + "/protected", "Permission denied"},
         {folder + "/link", "Permission denied by the folder \"" + fs::canonical(folder).string() +
                                "/locked\": the new file is written beside the one that it replaces, so the folder must "
                                "be writable"},
     };
+    ASSERT_EQ(mkfifo((folder + "/unread").c_str(), 0666), 0);
     WriteWholeFile(folder + "/protected", "old");
     fs::permissions(folder + "/protected", fs::perms::owner_read);
     // A file that anyone may write, in a folder that nobody may.
@@ -110,12 +158,15 @@ TEST(AtomicFileWriter, RefusesTargetsThatCannotBeWritten)
     fs::create_symlink("locked/file", folder + "/link");
     fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                             fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    RunWithoutPrivileges([&cases] {
+    // A check writes nothing and opens no pipe, so it cannot tell what only those would.
+    const std::vector<std::string> streams = {"/dev/full", folder + "/unread"};
+    RunWithoutPrivileges([&] {
         for (const auto& [path, reason] : cases) {
             AtomicFileWriter file(path);
             file.Write("new");
             EXPECT_FALSE(file.Commit()) << path;
             EXPECT_EQ(file.GetErrorText(), reason) << path;
+            EXPECT_EQ(AtomicFileWriter::Check(path), std::ranges::count(streams, path) != 0 ? "" : reason) << path;
         }
     });
     EXPECT_EQ(ReadWholeFile(folder + "/locked/file"), "old");
@@ -145,6 +196,175 @@ TEST(AtomicFileWriter, KeepsLinksAndPermissions)
     umask(original);
     ASSERT_TRUE(committed);
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
+}
+
+namespace {
+
+bool WriteTo(const std::string& path, std::string_view bytes)
+{
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    return file.Commit();
+}
+
+// Runs `write` in a child whose standard output is `output`, as a program started with its output redirected is.
+bool RunWithOutput(int output, const std::function<bool()>& write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        Platform::IgnoreWriteSignals();
+        _exit(dup2(output, STDOUT_FILENO) == STDOUT_FILENO && write() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string ReadToEnd(int file)
+{
+    std::string bytes;
+    char block[65536];
+    for (ssize_t size; (size = read(file, block, sizeof(block))) > 0;)
+        bytes.append(block, static_cast<std::size_t>(size));
+    return bytes;
+}
+
+} // namespace
+
+// A path that names the program's standard output, its own open file, is written through as a stream is: a pipe or a
+// socket gets every byte, and a file keeps its inode and what it held, and gets the bytes after that.
+TEST(AtomicFileWriter, WritesThroughToTheProgramsOwnOutput)
+{
+    const fs::path folder = ScratchFolder();
+    fs::create_symlink("/dev/stdout", folder / "link");
+    const std::string first(1 << 20, 'a');
+    const std::string second = "second\n";
+    const auto writeBoth = [&](const std::string& path) {
+        return [&, path] { return WriteTo(path, first) && WriteTo(path, second); };
+    };
+
+    for (const std::string& path :
+         std::vector<std::string>{"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", folder / "link"}) {
+        SCOPED_TRACE(path);
+        for (const bool isSocket : {false, true}) {
+            int channel[2];
+            ASSERT_EQ(
+                isSocket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) : pipe2(channel, O_CLOEXEC), 0);
+            std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
+            EXPECT_TRUE(RunWithOutput(channel[1], writeBoth(path))) << (isSocket ? "socket" : "pipe");
+            close(channel[1]);
+            EXPECT_TRUE(received.get() == first + second) << (isSocket ? "socket" : "pipe");
+            close(channel[0]);
+        }
+
+        for (const int appends : {0, O_APPEND}) {
+            const fs::path log = folder / "run.log";
+            const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | appends, 0644);
+            ASSERT_GE(output, 0);
+            ASSERT_EQ(write(output, "log\n", 4), 4);
+            struct stat before {};
+            ASSERT_EQ(fstat(output, &before), 0);
+            EXPECT_TRUE(RunWithOutput(output, writeBoth(path)));
+            ASSERT_EQ(write(output, "more\n", 5), 5);
+            close(output);
+
+            struct stat after {};
+            ASSERT_EQ(stat(log.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_TRUE(ReadWholeFile(log) == "log\n" + first + second + "more\n") << ReadWholeFile(log).size();
+            EXPECT_THAT(FileNamesIn(folder), ElementsAre("link", "run.log"));
+            fs::remove(log);
+        }
+    }
+}
+
+// The log goes to standard output too; it waits while a file goes there, which then comes out whole.
+TEST(AtomicFileWriter, TheLogWaitsWhileAFileGoesToItsStream)
+{
+    const std::string file(4 << 20, 'f');
+    int channel[2];
+    ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
+    std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
+    EXPECT_TRUE(RunWithOutput(channel[1], [&file] {
+        std::atomic<bool> written = false;
+        std::thread log([&written] {
+            while (!written)
+                Platform::WriteToConsole(Platform::ConsoleStream::Output, "log\n", std::chrono::milliseconds(100));
+        });
+        const bool saved = WriteTo("/dev/stdout", file);
+        written = true;
+        log.join();
+        return saved;
+    }));
+    close(channel[1]);
+    const std::string bytes = received.get();
+    close(channel[0]);
+    EXPECT_NE(bytes.find(file), std::string::npos) << "the file was cut by the log";
+    EXPECT_EQ(bytes.size() % 4, 0U);
+}
+
+// A file that the program has open only for reading, named through its descriptor, is rewritten where it is.
+TEST(AtomicFileWriter, RewritesAFileThatTheProgramReadsWhereItIs)
+{
+    const fs::path path = ScratchFolder() / "read";
+    WriteWholeFile(path, "the earlier, longer content");
+    const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reading, 0);
+    struct stat before {};
+    ASSERT_EQ(fstat(reading, &before), 0);
+
+    EXPECT_TRUE(WriteTo("/proc/self/fd/" + std::to_string(reading), "new"));
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_THAT(FileNamesIn(ScratchFolder()), ElementsAre("read"));
+    close(reading);
+}
+
+// The flush before the rename may take long. A cancel that comes before the rename, during the flush too, keeps the
+// earlier file; one that finds a stream taking nothing ends the wait.
+TEST(AtomicFileWriter, ACancelBeforeTheNewFileTakesItsPlaceKeepsTheEarlierOne)
+{
+    const fs::path folder = ScratchFolder();
+    const fs::path path = folder / "capture";
+    WriteWholeFile(path, "old");
+    {
+        std::stop_source stop;
+        AtomicFileWriter file(path, stop.get_token());
+        file.Write(std::string(1'000'000, 'x'));
+        stop.request_stop();
+        EXPECT_FALSE(file.Commit());
+        EXPECT_TRUE(file.WasCancelled());
+    }
+    EXPECT_TRUE(ReadWholeFile(path) == "old");
+    EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture"));
+
+    static std::stop_source sStopDuringFlush;
+    const ChildOutcome outcome =
+        RunRefused([] { return StopDuringFlush(sStopDuringFlush); },
+                   [&] {
+                       AtomicFileWriter file(path, sStopDuringFlush.get_token());
+                       file.Write("new");
+                       return !file.Commit() && file.WasCancelled() && sStopDuringFlush.stop_requested();
+                   });
+    if (outcome != ChildOutcome::CannotRefuse) {
+        EXPECT_EQ(outcome, ChildOutcome::Succeeded);
+        EXPECT_TRUE(ReadWholeFile(path) == "old");
+        EXPECT_THAT(FileNamesIn(folder), ElementsAre("capture"));
+    }
+
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::stop_source stop;
+    stop.request_stop();
+    AtomicFileWriter stream(folder / "pipe", stop.get_token());
+    stream.Write(std::string(1 << 20, 'x'));
+    EXPECT_FALSE(stream.Commit());
+    EXPECT_TRUE(stream.WasCancelled());
+    close(reader);
+    if (outcome == ChildOutcome::CannotRefuse)
+        GTEST_SKIP() << "the system does not let a process filter its calls, so no cancel came during the flush";
 }
 
 TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
@@ -221,6 +441,8 @@ TEST(AtomicFileWriter, WritesANamedFileBesideWhereUnnamedOnesAreRefused)
     EXPECT_EQ(fs::status(folder / "created").permissions(), ownerOnly | fs::perms::group_read);
 }
 
+// A group that the new file cannot keep loses its rights rather than hand them to another group. A folder that lets
+// only a file's owner replace it says so before anything is written.
 TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
 {
     if (geteuid() != 0)
@@ -229,38 +451,62 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
     constexpr uid_t kUser = 65534;
     constexpr gid_t kUsersGroup = 65534;
     constexpr gid_t kSharedGroup = 100;
-    struct Case {
-        const char* mName;
-        uid_t mWriter;
+    constexpr gid_t kOtherGroup = 4;
+    constexpr mode_t kOpenFolder = 0777;
+    constexpr mode_t kStickyFolder = 01777;
+    constexpr mode_t kGroupFolder = 02777;
+    const std::string kSticky = "which lets only a file's owner replace it";
+    struct File {
         uid_t mOwner;
         gid_t mGroup;
         mode_t mMode;
-        uid_t mKeptOwner;
-        gid_t mKeptGroup;
+    };
+    struct Case {
+        const char* mName;
+        uid_t mWriter;
+        mode_t mFolderMode;
+        File mEarlier;
+        File mKept;
+        // The end of the message of a refusal.
+        std::string mRefusal = {};
     };
     const Case cases[] = {
-        {"root over another user's file", kRoot, kUser, kUsersGroup, 0640, kUser, kUsersGroup},
-        {"a user over the user's own in a shared group", kUser, kUser, kSharedGroup, 0640, kUser, kSharedGroup},
-        {"a user over root's in a shared group", kUser, kRoot, kSharedGroup, 0664, kUser, kSharedGroup},
-        {"a user over the user's own in another group", kUser, kUser, kRoot, 0600, kUser, kUsersGroup},
+        {"root over a user's", kRoot, kOpenFolder, {kUser, kUsersGroup, 0640}, {kUser, kUsersGroup, 0640}},
+        {"user over own, shared group", kUser, kOpenFolder, {kUser, kSharedGroup, 0640}, {kUser, kSharedGroup, 0640}},
+        {"user over root's, shared", kUser, kOpenFolder, {kRoot, kSharedGroup, 0664}, {kUser, kSharedGroup, 0664}},
+        {"user over own, other group", kUser, kOpenFolder, {kUser, kRoot, 0600}, {kUser, kUsersGroup, 0600}},
+        {"user over own, other reads", kUser, kOpenFolder, {kUser, kOtherGroup, 0640}, {kUser, kUsersGroup, 0600}},
+        {"the same, folder gives group", kUser, kGroupFolder, {kUser, kOtherGroup, 0664}, {kUser, kSharedGroup, 0604}},
+        {"user over root's, sticky folder", kUser, kStickyFolder, {kRoot, kRoot, 0666}, {kRoot, kRoot, 0666}, kSticky},
+        {"user over own, sticky folder", kUser, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
+        {"root over a user's, sticky", kRoot, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
     };
 
     // The private home is closed to other users.
     std::string pattern = fs::temp_directory_path() / "vorsk-owners-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern.data()));
-    const fs::path folder = pattern;
-    fs::permissions(folder, fs::perms::all);
+    const fs::path top = pattern;
+    fs::permissions(top, fs::perms::all);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mName);
+        const fs::path folder = top / "folder";
+        fs::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), kRoot, kSharedGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), test.mFolderMode), 0);
         const fs::path path = folder / "saved";
         WriteWholeFile(path, "old");
-        ASSERT_EQ(chown(path.c_str(), test.mOwner, test.mGroup), 0);
-        ASSERT_EQ(chmod(path.c_str(), test.mMode), 0);
+        ASSERT_EQ(chown(path.c_str(), test.mEarlier.mOwner, test.mEarlier.mGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), test.mEarlier.mMode), 0);
 
-        const auto save = [&path] {
+        const bool refused = !test.mRefusal.empty();
+        const auto save = [&] {
             AtomicFileWriter file(path);
+            EXPECT_EQ(file.HasFailed(), refused) << "refused only once written";
             file.Write("new");
-            EXPECT_TRUE(file.Commit()) << file.GetErrorText();
+            EXPECT_NE(file.Commit(), refused) << file.GetErrorText();
+            EXPECT_EQ(file.GetErrorText(), refused ? std::generic_category().message(EPERM) + " by the folder \"" +
+                                                         fs::canonical(folder).string() + "\", " + test.mRefusal
+                                                   : "");
         };
         if (test.mWriter == kRoot)
             save();
@@ -269,14 +515,14 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
 
         struct stat saved {};
         ASSERT_EQ(stat(path.c_str(), &saved), 0);
-        EXPECT_EQ(ReadWholeFile(path), "new");
-        EXPECT_EQ(saved.st_uid, test.mKeptOwner);
-        EXPECT_EQ(saved.st_gid, test.mKeptGroup);
-        EXPECT_EQ(saved.st_mode & 07777, test.mMode);
+        EXPECT_EQ(ReadWholeFile(path), refused ? "old" : "new");
+        EXPECT_EQ(saved.st_uid, test.mKept.mOwner);
+        EXPECT_EQ(saved.st_gid, test.mKept.mGroup);
+        EXPECT_EQ(saved.st_mode & 07777, test.mKept.mMode);
         EXPECT_THAT(FileNamesIn(folder), ElementsAre("saved"));
-        fs::remove(path);
+        fs::remove_all(folder);
     }
-    fs::remove(folder);
+    fs::remove(top);
 }
 
 // The system takes a path of up to 4,095 bytes, which the hidden name beside a short target's name would pass.
@@ -374,4 +620,54 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
     EXPECT_EQ(Attribute(path, "user.x"), std::nullopt);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), std::nullopt);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+}
+
+// A group that the new file could not keep gets nothing from the access list either, while the users and groups that
+// the list names keep what it gave them.
+TEST(AtomicFileWriter, AnAccessListGivesAGroupThatWasNotKeptNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can write as other users";
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kUsersGroup = 65534;
+    constexpr gid_t kOtherGroup = 4;
+    constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr std::uint32_t kDaemon = 1;
+    const auto giving = [](std::uint32_t owningGroupRights) {
+        return AccessList({{0x01, 6, kAnyone},
+                           {0x02, 6, kDaemon},
+                           {0x04, owningGroupRights, kAnyone},
+                           {0x10, 6, kAnyone},
+                           {0x20, 0, kAnyone}});
+    };
+    // The private home is closed to other users.
+    std::string pattern = fs::temp_directory_path() / "vorsk-list-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path folder = pattern;
+    fs::permissions(folder, fs::perms::all);
+    const fs::path path = folder / "saved";
+    const fs::path expected = folder / "expected";
+    WriteWholeFile(path, "old");
+    WriteWholeFile(expected, "");
+    ASSERT_EQ(chown(path.c_str(), kUser, kOtherGroup), 0);
+    const std::string list = giving(4);
+    const std::string listWithoutTheGroup = giving(0);
+    if (setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0 ||
+        setxattr(expected.c_str(), "system.posix_acl_access", listWithoutTheGroup.data(), listWithoutTheGroup.size(),
+                 0) != 0) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "the file system takes no access lists";
+    }
+
+    RunAsUser(kUser, {kUsersGroup}, [&path] {
+        AtomicFileWriter file(path);
+        file.Write("new");
+        EXPECT_TRUE(file.Commit()) << file.GetErrorText();
+    });
+    struct stat saved {};
+    ASSERT_EQ(stat(path.c_str(), &saved), 0);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(saved.st_gid, kUsersGroup);
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), Attribute(expected, "system.posix_acl_access"));
+    fs::remove_all(folder);
 }

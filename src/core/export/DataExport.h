@@ -16,7 +16,7 @@ struct ExportSource;
 // needs and keeps the samples alive, so the session may go while it runs.
 //
 // The settings' two sample numbers give the range; they are ordered and moved into the data. An export with no channel
-// or no samples fails before the file is touched. After a cancel or a failed write the file stays as far as it got.
+// or no samples fails before the file is touched. After a cancel or a failed write an earlier file stays as it was.
 class DataExport {
 public:
     enum class State { Running, Succeeded, Failed, Cancelled };

@@ -12,7 +12,7 @@ constexpr double kAlmostDone = 0.999;
 } // namespace
 
 ExportOutput::ExportOutput(const std::string& path, std::stop_token stop, std::atomic<double>& progress)
-    : mFile(std::make_unique<AtomicFileWriter>(path)), mStop(std::move(stop)), mProgress(progress),
+    : mFile(std::make_unique<AtomicFileWriter>(path, stop)), mStop(std::move(stop)), mProgress(progress),
       mBlock(std::make_unique_for_overwrite<char[]>(kBlockSize + kRoom))
 {
     if (mFile->HasFailed())
@@ -81,5 +81,7 @@ void ExportOutput::WriteToFile(const char* bytes, std::size_t size)
 
 void ExportOutput::Fail() const
 {
+    if (mFile->WasCancelled())
+        throw ExportCancelled();
     throw ExportError(mFile->GetErrorText());
 }

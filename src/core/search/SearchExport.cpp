@@ -51,7 +51,7 @@ void SearchExport::ExportResultsThread(const std::stop_token& stop)
 
 std::string SearchExport::WriteFile(const std::stop_token& stop)
 {
-    AtomicFileWriter file(mPath);
+    AtomicFileWriter file(mPath, stop);
     SearchQuery::Status status = mQuery->GetStatus();
     for (; !status.mIsComplete && !file.HasFailed(); status = mQuery->GetStatus()) {
         if (!status.mFailure.empty())
@@ -62,9 +62,13 @@ std::string SearchExport::WriteFile(const std::stop_token& stop)
 
     // A cancel leaves an earlier file as it was; a pipe that has had some lines gets the last of them whole.
     const bool hasWritten = WriteMatches(file, status.mMatchCount, stop) != 0;
-    if (stop.stop_requested() && !(hasWritten && file.WritesInPlace()))
+    const bool isStopped = stop.stop_requested();
+    if (isStopped && !(hasWritten && file.WritesInPlace()))
         return {};
-    return file.Commit() ? std::string() : file.GetErrorText();
+    if (!file.Commit())
+        return file.WasCancelled() ? std::string() : file.GetErrorText();
+    mIsWritten = !isStopped;
+    return {};
 }
 
 std::uint64_t SearchExport::WriteMatches(AtomicFileWriter& file, std::uint64_t count, const std::stop_token& stop)

@@ -26,6 +26,8 @@ public:
 
     // Returns when the export has ended, with what to tell the user if it failed and with nothing otherwise.
     std::string Wait();
+    // After Wait: every match is in the file, and the file in its place. A cancel that came too late leaves this true.
+    bool IsWritten() const { return mIsWritten; }
 
 private:
     void ExportResultsThread(const std::stop_token& stop);
@@ -40,6 +42,7 @@ private:
     const std::uint32_t mSampleRateHz;
 
     std::string mError;
+    bool mIsWritten = false;
     std::atomic<double> mExportProgress = 0;
     std::jthread mExportThread;
 };

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, std::atomic<double>& progress)
-    : mRequest(request), mStop(std::move(stop)), mProgress(progress), mFile(request.mPath)
+    : mRequest(request), mStop(std::move(stop)), mProgress(progress), mFile(request.mPath, mStop)
 {
     ThrowIfOver();
 }
@@ -54,11 +54,13 @@ void FileExportJob::Commit()
         throw ThreadMustExitException();
 
     if (!mFile.Commit())
-        throw std::runtime_error(mFile.GetErrorText());
+        ThrowIfOver();
 }
 
 void FileExportJob::ThrowIfOver() const
 {
+    if (mFile.WasCancelled())
+        throw ThreadMustExitException();
     if (mFile.HasFailed())
         throw std::runtime_error(mFile.GetErrorText());
     if (mStop.stop_requested())

@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -347,10 +350,29 @@ TEST_F(AutomationServerTest, ACaptureWhoseThreadsAreRefusedIsAnsweredWithNakAndT
     EXPECT_EQ(Ask("CAPTURE"), "ACK");
 }
 
+// The pipe takes only the start of the file, and its reader never reads, so the export waits until it is cancelled.
 TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsRefused)
 {
+    OpenTab({.mSampleCount = 10'000'000, .mSignals = {PeriodicSignal(1000, 104, 50'000, 1)}});
+    const std::string pipe = mFolder + "/pipe.mat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    WhenModalOpens([this](QWidget& dialog) {
+        ExpectChangesRefused();
+        ClickButton(dialog, "Cancel");
+    });
+    mClient->Send("EXPORT_ALL_MATLAB," + pipe + "\0GET_ANALYZERS\0"s);
+    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+    close(reader);
+}
+
+// A cancel that comes once the file is in its place is too late, and the user is told so.
+TEST_F(AutomationServerTest, ACancelOnceTheFileIsInPlaceIsAnsweredAsACompletedExport)
+{
     OpenTab(kSerialBytes);
-    // The export could end before a reply has come back, unless the dialog is kept from seeing that.
+    // The export would be seen to end before the cancel, unless the dialog is kept from seeing that.
     struct TimerBlocker : QObject {
         bool eventFilter(QObject* watched, QEvent* event) override
         {
@@ -359,12 +381,18 @@ TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsR
     } blocker;
     qApp->installEventFilter(&blocker);
 
-    WhenModalOpens([this](QWidget& dialog) {
-        ExpectChangesRefused();
+    const std::string path = mFolder + "/x.mat";
+    WhenModalOpens([&](QWidget& dialog) {
+        ASSERT_TRUE(RunUntil([&path] { return std::filesystem::exists(path); }));
         ClickButton(dialog, "Cancel");
+        // The dialog waits until it sees the end of the export.
+        qApp->removeEventFilter(&blocker);
     });
-    mClient->Send("EXPORT_ALL_MATLAB," + mFolder + "/x\0GET_ANALYZERS\0"s);
-    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+    mClient->Send("EXPORT_ALL_MATLAB," + path + "\0"s);
+    EXPECT_EQ(mClient->Receive(3), "ACK");
+    const auto* notice = FindShownWindow<QMessageBox>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_THAT(notice->text().toStdString(), HasSubstr("had already completed"));
 }
 
 TEST_F(AutomationServerTest, OnlyWhatAnAnalyzerExportWroteIsSentBack)

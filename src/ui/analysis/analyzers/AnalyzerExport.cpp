@@ -37,11 +37,15 @@ bool RunAnalyzerExport(ApiInterface& api, std::uint32_t analyzerIndex, std::uint
 
     ExportProgressDialog dialog([&] { return api.GetAnalyzerExportProgress(analyzerIndex); },
                                 [&] { api.CancelAnalyzerExport(analyzerIndex); });
-    if (dialog.exec() == QDialog::Rejected)
-        return false;
+    const bool isCancelled = dialog.exec() == QDialog::Rejected;
 
     std::string error;
     const AnalyzerExportState state = api.GetAnalyzerExportState(analyzerIndex, error);
+    if (isCancelled) {
+        if (state == AnalyzerExportState::Succeeded)
+            ShowExportCompletedDespiteCancel(path);
+        return state == AnalyzerExportState::Succeeded;
+    }
     if (state == AnalyzerExportState::Failed)
         ShowExportError(path, error);
     else if (state == AnalyzerExportState::Cancelled)

@@ -236,9 +236,9 @@ bool DataExportWizard::ChooseFile()
     settings.mFileName = *path;
     Settings::GetInstance().SetDataExportSettings(settings);
 
-    // The writer of the export itself asks the system, and makes nothing: an export cancelled later leaves no empty
-    // file of a new name behind.
-    if (!AtomicFileWriter(*path).HasFailed())
+    // Nothing is made: an export cancelled later leaves no empty file of a new name behind, and a pipe's reader waits
+    // for the export.
+    if (AtomicFileWriter::Check(*path).empty())
         return true;
     ShowPlainMessage(nullptr, QMessageBox::Warning, "File Access Error",
                      "I'm sorry, but the specified file could not be accessed.\nPlease check to make sure that you "

@@ -8,10 +8,13 @@ bool RunDataExport(const Session& session, const ServerSession& capture)
 {
     const DataExportSettings settings = Settings::GetInstance().GetDataExportSettings();
     DataExport job(settings, session, capture);
-    if (ExportProgressDialog([&] { return job.GetProgress(); }, [&] { job.Cancel(); }).exec() != QDialog::Accepted)
-        return false;
+    const bool isCancelled =
+        ExportProgressDialog([&] { return job.GetProgress(); }, [&] { job.Cancel(); }).exec() != QDialog::Accepted;
 
-    if (job.GetState() == DataExport::State::Failed)
+    const DataExport::State state = job.GetState();
+    if (state == DataExport::State::Failed && !isCancelled)
         ShowExportError(settings.mFileName, job.GetError());
-    return job.GetState() == DataExport::State::Succeeded;
+    else if (state == DataExport::State::Succeeded && isCancelled)
+        ShowExportCompletedDespiteCancel(settings.mFileName);
+    return state == DataExport::State::Succeeded;
 }

@@ -149,7 +149,11 @@ void ProtocolSearch::ExportResultsSlot()
         return;
 
     SearchExport job(query, *path, triggerSample, sampleRateHz);
-    ExportProgressDialog([&] { return job.GetExportProgress(); }, [&] { job.Cancel(); }).exec();
+    const bool isCancelled =
+        ExportProgressDialog([&] { return job.GetExportProgress(); }, [&] { job.Cancel(); }).exec() !=
+        QDialog::Accepted;
     if (const std::string error = job.Wait(); !error.empty())
         ShowExportError(*path, error);
+    else if (isCancelled && job.IsWritten())
+        ShowExportCompletedDespiteCancel(*path);
 }

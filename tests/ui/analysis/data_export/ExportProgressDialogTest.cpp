@@ -11,6 +11,7 @@ namespace {
 
 using ExportProgressDialogTest = WidgetTest;
 
+// An export may still complete while its cancel is on the way, so the dialog waits for its end.
 TEST_F(ExportProgressDialogTest, EveryWayOfLeavingCancelsTheExportOnce)
 {
     const std::pair<const char*, std::function<void(ExportProgressDialog&)>> ways[] = {
@@ -20,11 +21,16 @@ TEST_F(ExportProgressDialogTest, EveryWayOfLeavingCancelsTheExportOnce)
     };
     for (const auto& [name, leave] : ways) {
         int cancels = 0;
-        ExportProgressDialog dialog([] { return 0.5; }, [&cancels] { ++cancels; });
+        double progress = 0.5;
+        ExportProgressDialog dialog([&progress] { return progress; }, [&cancels] { ++cancels; });
         ShowAndActivate(dialog);
         leave(dialog);
         Settle();
-        EXPECT_FALSE(dialog.isVisible()) << name;
+        EXPECT_TRUE(dialog.isVisible()) << name;
+        EXPECT_FALSE(dialog.findChild<QPushButton*>()->isEnabled()) << name;
+        leave(dialog);
+        progress = 1.0;
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); })) << name;
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << name;
         EXPECT_EQ(cancels, 1) << name;
     }

@@ -1,0 +1,106 @@
+#include "platform/StreamTarget.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+namespace {
+
+bool IsFolder(int folder, const char* path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return fstat(folder, &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// The descriptor of this process that `name` in `folder` stands for, or -1.
+int OwnDescriptor(int folder, const std::string& name)
+{
+    if (!IsFolder(folder, "/proc/self/fd") && !IsFolder(folder, "/proc/thread-self/fd"))
+        return -1;
+    int descriptor = -1;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data(), end, descriptor);
+    if (error != std::errc() || stop != end || descriptor < 0 || fcntl(descriptor, F_GETFD) < 0)
+        return -1;
+    return descriptor;
+}
+
+std::string ReasonFor(int error, mode_t type)
+{
+    if (error == ENXIO && S_ISFIFO(type))
+        return "No program reads the pipe";
+    if (error == ENXIO && S_ISSOCK(type))
+        return "The path is a socket, which takes no file";
+    return std::generic_category().message(error);
+}
+
+} // namespace
+
+namespace Platform {
+
+bool IsInProcFileSystem(int folder)
+{
+    struct statfs system {};
+    return fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, bool throughOpenFiles)
+{
+    StreamTarget target;
+    target.mIsSocket = S_ISSOCK(type);
+    const int own = throughOpenFiles ? OwnDescriptor(folder, name) : -1;
+    const int flags = own >= 0 ? fcntl(own, F_GETFL) : -1;
+    const bool isOwnOutput = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0;
+
+    // A file or a socket that the process writes already is shared with its other writers, at one position: what the
+    // log wrote stays, and these bytes follow it. Anything else gets a description of its own, which may wait for a
+    // slow reader without blocking, so that a cancel is seen. Opening a pipe that nobody reads fails at once.
+    if (isOwnOutput && (S_ISREG(type) || S_ISSOCK(type))) {
+        target.mFile = fcntl(own, F_DUPFD_CLOEXEC, 0);
+    } else {
+        target.mFile = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        target.mCutAtEnd = S_ISREG(type);
+        // A pipe of another user's, which only the inherited descriptor may write.
+        if (target.mFile < 0 && isOwnOutput && !S_ISREG(type))
+            target.mFile = fcntl(own, F_DUPFD_CLOEXEC, 0);
+    }
+    if (target.mFile < 0)
+        target.mError = ReasonFor(errno, type);
+    return target;
+}
+
+int WriteToStream(int file, bool isSocket, std::string_view bytes, const std::stop_token& stop)
+{
+    // How often a stream that takes nothing looks for a cancel.
+    constexpr int kPatienceMilliseconds = 100;
+    while (!bytes.empty()) {
+        const ssize_t written = isSocket ? send(file, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                         : write(file, bytes.data(), bytes.size());
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno;
+        pollfd ready{file, POLLOUT, 0};
+        while (poll(&ready, 1, kPatienceMilliseconds) == 0) {
+            if (stop.stop_requested())
+                return ECANCELED;
+        }
+    }
+    return 0;
+}
+
+} // namespace Platform
