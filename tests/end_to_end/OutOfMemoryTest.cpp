@@ -103,6 +103,22 @@ void SetUpTheSixteenChannelCapture()
     settings.SetAllowInternetAccess(false);
 }
 
+// The real program in a window of its own, with its log in a file, up once its main window shows.
+struct ProgramOnDesktop {
+    ProgramOnDesktop()
+    {
+        mProgram.setProcessEnvironment(mDesktop.GetEnvironment());
+        mProgram.setStandardOutputFile(QString::fromStdString(mLog));
+        mProgram.setProcessChannelMode(QProcess::MergedChannels);
+        mProgram.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
+        mDesktop.WaitForActiveWindow("^Brelix Vorsk");
+    }
+
+    const VirtualDesktop mDesktop;
+    QProcess mProgram;
+    const std::string mLog = ScratchFolder() / "program.log";
+};
+
 TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWholeRecording)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -112,14 +128,10 @@ TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWhol
     SetUpTheSixteenChannelCapture();
     Settings::GetInstance().Save();
 
-    const VirtualDesktop desktop;
-    QProcess program;
-    program.setProcessEnvironment(desktop.GetEnvironment());
-    const std::string log = ScratchFolder() / "program.log";
-    program.setStandardOutputFile(QString::fromStdString(log));
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const std::string& log = running.mLog;
 
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,1000") == "ACK"; }));
@@ -168,14 +180,10 @@ TEST(OutOfMemory, AFileThatTheMemoryIsTooShortForIsRefusedAndOpensOnceThereIsRoo
     SetUpTheSixteenChannelCapture();
     Settings::GetInstance().Save();
 
-    const VirtualDesktop desktop;
-    QProcess program;
-    program.setProcessEnvironment(desktop.GetEnvironment());
-    const std::string log = ScratchFolder() / "program.log";
-    program.setStandardOutputFile(QString::fromStdString(log));
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const std::string& log = running.mLog;
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,6") == "ACK"; }));
     const std::string kept = ScratchFolder() / "kept.vorskdata";
@@ -214,14 +222,10 @@ TEST(OutOfMemory, AMemoryGroupJoinedAfterTheFirstCaptureEndsTheNextWithTheNotice
     SetUpTheSixteenChannelCapture();
     Settings::GetInstance().Save();
 
-    const VirtualDesktop desktop;
-    QProcess program;
-    program.setProcessEnvironment(desktop.GetEnvironment());
-    const std::string log = ScratchFolder() / "program.log";
-    program.setStandardOutputFile(QString::fromStdString(log));
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const std::string& log = running.mLog;
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,1") == "ACK"; }));
     ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
