@@ -4,12 +4,11 @@
 #include "foundation/settings/Settings.h"
 #include "support/core/CoreFixture.h"
 #include "support/end_to_end/AutomationClient.h"
+#include "support/end_to_end/ProgramOnDesktop.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,22 +101,6 @@ void SetUpTheSixteenChannelCapture()
          {.mPluginName = "I2C", .mSettingsText = "sda=1" + at + "scl=2" + at, .mClientName = ""}});
     settings.SetAllowInternetAccess(false);
 }
-
-// The real program in a window of its own, with its log in a file, up once its main window shows.
-struct ProgramOnDesktop {
-    ProgramOnDesktop()
-    {
-        mProgram.setProcessEnvironment(mDesktop.GetEnvironment());
-        mProgram.setStandardOutputFile(QString::fromStdString(mLog));
-        mProgram.setProcessChannelMode(QProcess::MergedChannels);
-        mProgram.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-        mDesktop.WaitForActiveWindow("^Brelix Vorsk");
-    }
-
-    const VirtualDesktop mDesktop;
-    QProcess mProgram;
-    const std::string mLog = ScratchFolder() / "program.log";
-};
 
 TEST(OutOfMemory, ACaptureThatFillsTheAddressSpaceEndsWithTheNoticeAndKeepsAWholeRecording)
 {

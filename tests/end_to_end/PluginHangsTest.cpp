@@ -2,12 +2,12 @@
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/end_to_end/DeveloperProbe.h"
+#include "support/end_to_end/ProgramOnDesktop.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <gmock/gmock.h>
 
@@ -40,13 +40,11 @@ TEST_P(PluginHangsTest, TheProgramCapturesAgainAnswersAndEndsWhenItsWindowIsClos
          {.mPluginName = name, .mSettingsText = "input=0@1;", .mClientName = ""}});
     settings.Save();
 
-    const VirtualDesktop desktop;
-    const fs::path log = ScratchFolder() / "log.txt";
-    QProcess program;
-    program.setProcessEnvironment(desktop.GetEnvironment());
-    program.setStandardOutputFile(QString::fromStdString(log.string()));
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-    const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const std::string& log = running.mLog;
+    const QString& window = running.mWindow;
 
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
@@ -130,13 +128,11 @@ TEST(PluginLeftBehindTest, ClosingTheTabOfALoadedSessionWhoseDecodeSpinsSaysSo)
         {{.mPluginName = "Probe DecodeSpins", .mSettingsText = "input=0@1;", .mClientName = ""}});
     settings.Save();
 
-    const VirtualDesktop desktop;
-    QProcess program;
-    program.setProcessEnvironment(desktop.GetEnvironment());
-    const fs::path log = ScratchFolder() / "log.txt";
-    program.setStandardOutputFile(QString::fromStdString(log.string()));
-    program.start(QCoreApplication::applicationDirPath() + "/vorsk", {});
-    const QString window = desktop.WaitForActiveWindow("^Brelix Vorsk");
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const std::string& log = running.mLog;
+    const QString& window = running.mWindow;
 
     AutomationClient script(port);
     ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
