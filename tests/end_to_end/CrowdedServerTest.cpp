@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -65,6 +66,27 @@ void ExpectGivenBack(const RunningProgram& program, long kilobytesBefore, std::s
     std::cout << "It kept " << kept() << " KiB and " << files() << " more open files" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || kept() <= kMostKeptKilobytes);
     EXPECT_LE(files(), kMostMoreOpenFiles);
+}
+
+// The file limit at which the program has this many descriptors left for connections and its other work. The
+// duplicates of a socket are counted once, as they take no connection, and descriptors that are numbered at or above
+// the limit do not count against it.
+rlim_t LimitLeaving(const RunningProgram& program, rlim_t left)
+{
+    std::vector<rlim_t> numbers;
+    std::set<std::filesystem::path> sockets;
+    for (const auto& link :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(program.GetProcessId()) + "/fd")) {
+        std::error_code closedMeanwhile;
+        const std::filesystem::path file = std::filesystem::read_symlink(link, closedMeanwhile);
+        if (!closedMeanwhile && (!file.string().starts_with("socket:") || sockets.insert(file).second))
+            numbers.push_back(std::stoul(link.path().filename().string()));
+    }
+    rlim_t limit = left;
+    while (limit - static_cast<rlim_t>(std::ranges::count_if(numbers, [&](rlim_t number) { return number < limit; })) <
+           left)
+        ++limit;
+    return limit;
 }
 
 // So that a connection that the program has yet to notice closing is not counted among what it had before.
@@ -177,4 +199,48 @@ TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnecti
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
     std::cout << "Once 200 clients had gone a new one was answered in " << took.count() << " s" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(1));
+}
+
+// Connections take every descriptor that the program may give them, and nobody else waits: the descriptors that they
+// may not take are the program's own to work with, and the log tells of no wait until a client really waits.
+TEST(CrowdedServer, ConnectionsThatFillTheFileLimitLeaveTheRestToSavesAndExports)
+{
+    if (!kJudgesFigures)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
+    RunningProgram program;
+    AutomationClient first(program.GetPort());
+    ASSERT_EQ(first.Ask("SET_CAPTURE_SECONDS,0.1"), "ACK");
+    ASSERT_EQ(first.Ask("CAPTURE"), "ACK");
+    constexpr std::size_t kConnections = 100;
+    constexpr std::size_t kKept = 32;
+    const rlim_t limitValue = LimitLeaving(program, kConnections + kKept);
+    const rlimit limit{.rlim_cur = limitValue, .rlim_max = limitValue};
+    ASSERT_EQ(prlimit(program.GetProcessId(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (std::size_t i = 0; i < kConnections; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kConnections + 1; }));
+    // A capture lasts long enough for whatever the listener may do meanwhile.
+    const std::filesystem::path folder = ScratchFolder();
+    for (const std::string& command :
+         {"SET_CAPTURE_SECONDS,0.5"s, "CAPTURE_TO_FILE," + (folder / "captured.vorskdata").string(),
+          "EXPORT_ALL_MATLAB," + (folder / "full.mat").string(),
+          "SAVE_TO_FILE," + (folder / "full.vorskdata").string()}) {
+        clients.back()->Send(command + '\0');
+        EXPECT_EQ(clients.back()->Receive(3), "ACK") << program.Log().substr(program.Log().rfind("Received command"));
+    }
+    for (const char* name : {"captured.vorskdata", "full.mat", "full.vorskdata"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    const std::string told = "Socket server takes no new connection for a moment";
+    EXPECT_EQ(program.CountInLog(told), 0u);
+
+    // One more is kept waiting, and said so once, until a connection leaves.
+    clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(program.LogShows(told));
+    clients.front().reset();
+    clients.back()->Send("GET_NUM_SAMPLES\0"s);
+    EXPECT_TRUE(clients.back()->ReceiveUntilShown("ACK"));
+    EXPECT_EQ(program.CountInLog(told), 1u);
 }
