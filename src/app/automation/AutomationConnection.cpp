@@ -64,6 +64,18 @@ void AutomationConnection::Close()
     mSocket->Abort();
 }
 
+void AutomationConnection::AwaitReplyLater()
+{
+    ++mLaterReplies;
+}
+
+// The reply went out first, wherever it went; the client may have sent its last command long ago.
+void AutomationConnection::ReplyCameLater()
+{
+    --mLaterReplies;
+    Resume();
+}
+
 bool AutomationConnection::IsOverLimits() const
 {
     return mUnsentReplyBytes > kMostUnsentReplyBytes || mUnsentFiles >= kMostUnsentFiles;
@@ -163,12 +175,15 @@ bool AutomationConnection::ReadCommands(qint64& readThisTurn)
     return !mCommands.IsEmpty();
 }
 
-// Once the client sends no more and all it sent has run and been answered, or the server has ended the connection.
+// Once the client sends no more and all it sent has run and been answered, or the server has ended the connection. A
+// reply that comes later is waited for only while it could still reach the client.
 void AutomationConnection::FinishIfDone()
 {
     const bool sendsNoMore = mIsAborted || mSocket->IsInputEnded();
     const bool repliesGone = !mSocket->IsConnected() || (mReplies.empty() && mSocket->BytesToWrite() == 0);
-    if (sendsNoMore && mRunningTurns == 0 && (mIsAborted || mCommands.IsEmpty()) && !AwaitsReplies() && repliesGone) {
+    const bool awaitsLater = mLaterReplies > 0 && mSocket->IsConnected();
+    if (sendsNoMore && mRunningTurns == 0 && (mIsAborted || mCommands.IsEmpty()) && !AwaitsReplies() && !awaitsLater &&
+        repliesGone) {
         mSocket->Close();
         deleteLater();
     }

@@ -13,8 +13,9 @@
 class ClientBudget;
 class TcpSocket;
 
-// One client. Once the client has shut its sending side, and the commands that came before have run and their replies
-// have gone, the connection closes and deletes itself with all that it has buffered. Only a reset or an error drops the
+// One client. Once the client has shut its sending side, and the commands that came before have run, been answered
+// (those that are answered later too, such as a capture) and their replies have gone, the connection closes and
+// deletes itself with all that it has buffered. Only a reset or an error drops the
 // replies that wait for it; the commands that it sent still run.
 //
 // What a client can make the program hold is bounded. Its commands are read a block at a time, and they are not read
@@ -40,6 +41,10 @@ public:
     // against the limits of the connection whose command it answers, if that is known and still open.
     void SocketWrite(AutomationReply reply, AutomationConnection* asker);
     void Close();
+    // One of this client's commands has returned without its reply, which comes once its work has ended; until then
+    // the connection stays open for it.
+    void AwaitReplyLater();
+    void ReplyCameLater();
 
     // True while this client's commands wait unread because too much of what they were answered is unsent.
     bool IsOverLimits() const;
@@ -92,6 +97,8 @@ private:
     qint64 mTakenCommandBytes = 0;
     qint64 mReadBytes = 0;
     int mRunningTurns = 0;
+    // Commands that have returned and wait for their work to end to be answered.
+    int mLaterReplies = 0;
     bool mIsTurnQueued = false;
     // The server has ended the connection: what the client sent is dropped.
     bool mIsAborted = false;
