@@ -201,6 +201,57 @@ TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnecti
     EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(1));
 }
 
+// A client that never reads, and whose replies have filled what the system holds for it, may have the turn past the
+// budget: its turn still ends, and the crowd's commands run.
+TEST(CrowdedServer, AClientThatNeverReadsHoldsUpNoCrowdPastTheBudget)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    WaitUntilClosed(program, 1);
+
+    // Together past the budget of 32 MiB, and each past an even share of it.
+    const std::string unfinished = "GET_NUM_SAMPLES" + std::string(60'000, ' ');
+    constexpr int kClients = 600;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
+    {
+        const Paused paused(program);
+        for (const auto& client : clients)
+            ASSERT_EQ(client->Send(unfinished), unfinished.size());
+    }
+
+    // Its refusals wait for it while it is the newest connection, until it is held back and has the turn.
+    std::vector<std::unique_ptr<RawClient>> neverReading;
+    neverReading.push_back(std::make_unique<RawClient>(program.GetPort(), 4096));
+    const std::string refused(4096, '\0');
+    FloodUntil(neverReading, refused, BecomesIdle(program));
+    const std::jthread flooding(
+        [&](const std::stop_token& stop) { FloodUntil(neverReading, refused, [&] { return stop.stop_requested(); }); });
+
+    RawClient reader(program.GetPort());
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 3; }));
+    for (const auto& client : clients)
+        ASSERT_EQ(client->Send("\0"s), 1u);
+
+    // Among the refusals of the client that never reads, which come to the reader too.
+    std::size_t answered = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::string seen;
+         answered < kClients && std::chrono::steady_clock::now() < start + std::chrono::seconds(30);) {
+        seen += reader.ReceiveWhatComes();
+        for (std::size_t at = seen.find("ACK"); at != std::string::npos; at = seen.find("ACK", at + 3))
+            ++answered;
+        seen.erase(0, seen.size() - std::min<std::size_t>(seen.size(), 2));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << answered << " of the crowd's " << kClients << " commands ran in " << took.count()
+              << " s, beside a client that never read" << std::endl;
+    EXPECT_EQ(answered, kClients);
+}
+
 // Connections take every descriptor that the program may give them, and nobody else waits: the descriptors that they
 // may not take are the program's own to work with, and the log tells of no wait until a client really waits.
 TEST(CrowdedServer, ConnectionsThatFillTheFileLimitLeaveTheRestToSavesAndExports)

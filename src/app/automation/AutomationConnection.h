@@ -48,6 +48,8 @@ public:
 
     // True while this client's commands wait unread because too much of what they were answered is unsent.
     bool IsOverLimits() const;
+    // More replies wait here to be handed to the socket than a turn past the budget may add to.
+    bool IsBehindWithReplies() const;
     // Whether replies to this client's commands wait anywhere.
     bool AwaitsReplies() const { return mUnsentReplyBytes > 0 || mUnsentFiles > 0; }
     // Whether a turn would find something to do: commands read and not yet run, or input that waits.
@@ -85,7 +87,8 @@ private:
     void WriteReplies();
     void WriteFileBlock(AutomationReply& reply);
     void DropReplies();
-    void ForgetSent(const UnsentReply& sent);
+    // The first reply has gone, or can no longer go.
+    void ForgetFirstReply();
 
     std::unique_ptr<TcpSocket> mSocket;
     ClientBudget& mBudget;
@@ -103,6 +106,9 @@ private:
     // The server has ended the connection: what the client sent is dropped.
     bool mIsAborted = false;
     std::deque<UnsentReply> mReplies;
+    // Of the replies that wait here, whoever asked.
+    qint64 mQueuedReplyBytes = 0;
+    int mQueuedFiles = 0;
     // Of the replies to this client's commands, wherever they wait.
     qint64 mUnsentReplyBytes = 0;
     int mUnsentFiles = 0;

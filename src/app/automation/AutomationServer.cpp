@@ -64,6 +64,7 @@ void AutomationServer::NewConnectionSlot()
 {
     while (std::unique_ptr<TcpSocket> socket = mSocketServer->NextPendingConnection()) {
         mNewestConnection = new AutomationConnection(std::move(socket), mBudget, this);
+        mBudget.TakesReplies(*mNewestConnection);
         connect(mNewestConnection, &AutomationConnection::CommandSignal, this, &AutomationServer::CommandSlot);
     }
 }

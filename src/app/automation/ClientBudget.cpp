@@ -14,6 +14,13 @@ constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
 
 } // namespace
 
+ClientBudget::ClientBudget()
+{
+    mTurnTimer.setSingleShot(true);
+    mTurnTimer.setInterval(kLongestTurn);
+    connect(&mTurnTimer, &QTimer::timeout, this, &ClientBudget::Changed);
+}
+
 bool ClientBudget::MayRead(qint64 held, qint64 total, int holders)
 {
     return held == 0 || total <= kMostHeldBytes || held < kMostHeldBytes / std::max(holders, 1);
@@ -32,6 +39,15 @@ void ClientBudget::Leave(AutomationConnection& connection)
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
         mTurnHolder = nullptr;
+    if (mReplyTaker == &connection)
+        mReplyTaker = nullptr;
+    Changed();
+}
+
+// The turns past the budget may go on once the replies go to a connection that takes them.
+void ClientBudget::TakesReplies(AutomationConnection& connection)
+{
+    mReplyTaker = &connection;
     Changed();
 }
 
@@ -104,9 +120,9 @@ void ClientBudget::Review()
     }
 }
 
-std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, bool isTurnOver)
+std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, Turn turn, bool areRepliesTaken)
 {
-    if (!isTurnOver)
+    if (!turn.IsOver() || !areRepliesTaken)
         return std::nullopt;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (!waiting[i].mIsOverLimits && waiting[i].mHasWork)
@@ -121,14 +137,19 @@ void ClientBudget::PassTheTurn()
     waiters.reserve(mWaiting.size());
     for (const AutomationConnection* connection : mWaiting)
         waiters.push_back({.mIsOverLimits = connection->IsOverLimits(), .mHasWork = connection->HasWork()});
-    const bool isTurnOver = !mTurnHolder || (mIsTurnUsed && !mTurnHolder->AwaitsReplies());
-    const std::optional<std::size_t> next = NextTurn(waiters, isTurnOver);
-    if (isTurnOver)
+    const Turn turn{.mIsHeld = mTurnHolder != nullptr,
+                    .mIsUsed = mIsTurnUsed,
+                    .mIsPastItsTime = std::chrono::steady_clock::now() - mTurnStart >= kLongestTurn};
+    const bool areRepliesTaken = !mReplyTaker || !mReplyTaker->IsBehindWithReplies();
+    const std::optional<std::size_t> next = NextTurn(waiters, turn, areRepliesTaken);
+    if (turn.IsOver())
         mTurnHolder = nullptr;
     if (!next)
         return;
     mTurnHolder = mWaiting[*next];
     mIsTurnUsed = false;
+    mTurnStart = std::chrono::steady_clock::now();
+    mTurnTimer.start();
     mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(*next));
     mTurnHolder->Resume();
 }
