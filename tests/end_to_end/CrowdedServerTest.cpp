@@ -295,3 +295,26 @@ TEST(CrowdedServer, ConnectionsThatFillTheFileLimitLeaveTheRestToSavesAndExports
     EXPECT_TRUE(clients.back()->ReceiveUntilShown("ACK"));
     EXPECT_EQ(program.CountInLog(told), 1u);
 }
+
+TEST(CrowdedServer, IdleConnectionsThatCloseGiveBackTheirMemory)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    WaitUntilClosed(program, 1);
+    const long before = program.AnonymousKilobytes();
+    const std::size_t filesBefore = program.GetOpenFiles().size();
+
+    // Enough that what each takes of the program's memory would come to more than it may keep.
+    constexpr std::size_t kClients = 6'000;
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (std::size_t i = 0; i < kClients; ++i)
+            clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+        ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
+        std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
+                  << " KiB" << std::endl;
+    }
+    WaitUntilClosed(program, kClients + 1);
+    ExpectGivenBack(program, before, filesBefore);
+}

@@ -7,10 +7,13 @@
 
 namespace {
 
-// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what they sent since
-// the last time was at least this much; and once they hold nothing, if they sent at least the second since.
+// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what was freed since
+// the last time was at least this much; and once they hold nothing, if at least the second was freed since.
 constexpr qint64 kHandBackAfterBytes = 8 << 20;
 constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
+// About what a connection itself takes of the program's memory, with its socket and its part of the event loop. Many
+// idle connections that close leave it in pieces as small as those of long commands.
+constexpr qint64 kConnectionBytes = 4 * 1024;
 
 } // namespace
 
@@ -34,7 +37,7 @@ void ClientBudget::Join(AutomationConnection& connection)
 void ClientBudget::Leave(AutomationConnection& connection)
 {
     // What it read may have stayed with it until now.
-    mReadSinceHandBack += connection.ReadBytes();
+    mFreedSinceHandBack += connection.ReadBytes() + kConnectionBytes;
     std::erase(mConnections, &connection);
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
@@ -76,7 +79,7 @@ void ClientBudget::TurnEnded(const AutomationConnection& connection)
 void ClientBudget::Changed()
 {
     if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes &&
-                            mReadSinceHandBack < kHandBackWhenIdleAfterBytes))
+                            mFreedSinceHandBack < kHandBackWhenIdleAfterBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -112,11 +115,11 @@ void ClientBudget::Review()
         PassTheTurn();
     else
         mTurnHolder = nullptr;
-    const bool wasLarge = std::max(mPeak, mReadSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
-    if (wasLarge || (mReadSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
+    const bool wasLarge = std::max(mPeak, mFreedSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
+    if (wasLarge || (mFreedSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
         Platform::ReleaseFreedMemory();
         mPeak = total;
-        mReadSinceHandBack = 0;
+        mFreedSinceHandBack = 0;
     }
 }
 

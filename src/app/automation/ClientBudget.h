@@ -19,8 +19,8 @@ class AutomationConnection;
 // one of those that wait, in the order in which they came to wait, has a turn at a time. A turn ends once its share
 // has been read and run, or after kLongestTurn, whether or not its replies have gone: a client that never reads them
 // has them held against its own limits. The next turn comes only while the connection that takes the replies keeps up
-// with them, since every reply goes there. Once much of what was held has gone, the freed memory is handed back to the
-// system.
+// with them, since every reply goes there. Once much of what was held, or many connections, have gone, the freed
+// memory is handed back to the system.
 class ClientBudget : public QObject {
 public:
     static constexpr qint64 kMostHeldBytes = 32 << 20;
@@ -64,7 +64,7 @@ public:
     void TurnEnded(const AutomationConnection& connection);
     // Bytes of commands taken from a client. Long commands, read and dropped or run, leave the allocator's memory in
     // pieces that it does not hand back by itself, even when the clients never held much at a time.
-    void Read(qint64 bytes) { mReadSinceHandBack += bytes; }
+    void Read(qint64 bytes) { mFreedSinceHandBack += bytes; }
     // Something has been freed, or a turn has ended.
     void Changed();
 
@@ -84,7 +84,8 @@ private:
     QTimer mTurnTimer;
     bool mIsReviewQueued = false;
     bool mIsSpent = false;
-    // The most held since memory was last handed back, and what was read since.
+    // The most held since memory was last handed back, and what was freed since: the commands read and the
+    // connections that have gone.
     qint64 mPeak = 0;
-    qint64 mReadSinceHandBack = 0;
+    qint64 mFreedSinceHandBack = 0;
 };
