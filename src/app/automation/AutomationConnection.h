@@ -13,10 +13,10 @@
 class ClientBudget;
 class TcpSocket;
 
-// One client. Once the client has shut its sending side, and the commands that came before have run, been answered
-// (those that are answered later too, such as a capture) and their replies have gone, the connection closes and
-// deletes itself with all that it has buffered. Only a reset or an error drops the
-// replies that wait for it; the commands that it sent still run.
+// One client. Once the client has shut its sending side, and the commands that came before have run and been answered
+// (those answered once their work has ended, such as a capture, too) and their replies have gone, the connection closes
+// and deletes itself with all that it has buffered. Only a reset or an error drops the replies that wait for it; the
+// commands that it sent still run.
 //
 // What a client can make the program hold is bounded. Its commands are read a block at a time, and they are not read
 // at all while too much of what they were answered still waits to be sent, on whichever connection took the replies,
