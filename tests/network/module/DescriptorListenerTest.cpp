@@ -96,6 +96,9 @@ bool RunUntil(const std::function<bool()>& condition)
 // whether a client waits or not. A client that waits for a descriptor is told of once.
 TEST(DescriptorListenerTest, ConnectionsLeaveTheReservedDescriptorsToTheProgramWhetherAClientWaitsOrNot)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
+#endif
     const struct {
         const char* state;
         // With the client's own end open.
