@@ -19,6 +19,11 @@
 namespace {
 
 constexpr std::size_t kReserved = DescriptorListener::kReservedDescriptors;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderSanitizers = true;
+#else
+constexpr bool kUnderSanitizers = false;
+#endif
 
 // How many more descriptors this process could open now.
 std::size_t FreeDescriptors()
@@ -96,9 +101,9 @@ bool RunUntil(const std::function<bool()>& condition)
 // whether a client waits or not. A client that waits for a descriptor is told of once.
 TEST(DescriptorListenerTest, ConnectionsLeaveTheReservedDescriptorsToTheProgramWhetherAClientWaitsOrNot)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
-#endif
+    if (kUnderSanitizers)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
     const struct {
         const char* state;
         // With the client's own end open.
