@@ -56,8 +56,9 @@ public:
     virtual ~TcpListener() = default;
 
     // `newConnections` runs whenever connections are waiting. Connections may not take the last few descriptors of
-    // the program. When the program or the system has no descriptor left for one, the listener takes none for a
-    // moment, or until connections end, and `paused` is told why, once until all that waited has been taken.
+    // the program, which stay free for its other work whatever the listener is doing. When a connection waits and the
+    // program or the system has no descriptor left for it, the listener takes none for a moment, or until connections
+    // end, and `paused` is told why, once until no connection waits.
     virtual bool Listen(quint16 port, std::function<void()> newConnections,
                         std::function<void(const QString& reason)> paused) = 0;
     virtual bool IsListening() const = 0;

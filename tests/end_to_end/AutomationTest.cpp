@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <random>
 
 using namespace std::string_literals;
@@ -106,4 +107,36 @@ TEST(Automation, AClientThatShutsItsSendingSideIsAnsweredInFullAndThenClosed)
     RawClient next(program.GetPort());
     next.Send("GET_NUM_SAMPLES\0"s);
     EXPECT_EQ(next.Receive(reply.size()), reply);
+}
+
+// The same for the commands whose work outlasts the turn that read them: the reply comes when the work ends, and only
+// then the close.
+TEST(Automation, AClientThatShutsItsSendingSideAfterALongCommandGetsItsReplyWhenTheWorkEndsAndThenTheClose)
+{
+    Settings::GetInstance().SetSavedAnalyzers(
+        {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""}});
+    RunningProgram program;
+    const std::string folder = ScratchFolder();
+    ASSERT_EQ(AutomationClient(program.GetPort()).Ask("SET_CAPTURE_SECONDS,2"), "ACK");
+    const struct {
+        std::string command;
+        std::string written;
+    } cases[] = {
+        {"CAPTURE", ""},
+        {"CAPTURE_TO_FILE," + folder + "/captured.vorskdata", folder + "/captured.vorskdata"},
+        {"SAVE_TO_FILE," + folder + "/saved.vorskdata", folder + "/saved.vorskdata"},
+        {"EXPORT_ALL_MATLAB," + folder + "/samples", folder + "/samples.mat"},
+        {"EXPORT_ANALYZER,1," + folder + "/frames.csv,send", folder + "/frames.csv"},
+        {"LOAD_FROM_FILE," + folder + "/saved.vorskdata", ""},
+    };
+    for (const auto& [command, written] : cases) {
+        RawClient client(program.GetPort());
+        ASSERT_EQ(client.Send(command + '\0'), command.size() + 1);
+        client.ShutDownSending();
+        const std::string received = client.ReceiveToEnd();
+        const std::string sentBack = command.ends_with(",send") ? ReadWholeFile(written) : "";
+        EXPECT_TRUE(received == sentBack + "ACK") << command << ": " << received.substr(0, 100);
+        EXPECT_TRUE(client.ReceivesEnd()) << command;
+        EXPECT_TRUE(written.empty() || std::filesystem::exists(written)) << command;
+    }
 }

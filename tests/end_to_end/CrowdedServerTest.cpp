@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -65,6 +66,27 @@ void ExpectGivenBack(const RunningProgram& program, long kilobytesBefore, std::s
     std::cout << "It kept " << kept() << " KiB and " << files() << " more open files" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || kept() <= kMostKeptKilobytes);
     EXPECT_LE(files(), kMostMoreOpenFiles);
+}
+
+// The file limit at which the program has this many descriptors left for connections and its other work. The
+// duplicates of a socket are counted once, as they take no connection, and descriptors that are numbered at or above
+// the limit do not count against it.
+rlim_t LimitLeaving(const RunningProgram& program, rlim_t left)
+{
+    std::vector<rlim_t> numbers;
+    std::set<std::filesystem::path> sockets;
+    for (const auto& link :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(program.GetProcessId()) + "/fd")) {
+        std::error_code closedMeanwhile;
+        const std::filesystem::path file = std::filesystem::read_symlink(link, closedMeanwhile);
+        if (!closedMeanwhile && (!file.string().starts_with("socket:") || sockets.insert(file).second))
+            numbers.push_back(std::stoul(link.path().filename().string()));
+    }
+    rlim_t limit = left;
+    while (limit - static_cast<rlim_t>(std::ranges::count_if(numbers, [&](rlim_t number) { return number < limit; })) <
+           left)
+        ++limit;
+    return limit;
 }
 
 // So that a connection that the program has yet to notice closing is not counted among what it had before.
@@ -177,4 +199,122 @@ TEST(CrowdedServer, OutOfDescriptorsItWaitsWithoutSpinningAndAnswersOnceConnecti
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
     std::cout << "Once 200 clients had gone a new one was answered in " << took.count() << " s" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(1));
+}
+
+// A client that never reads, and whose replies have filled what the system holds for it, may have the turn past the
+// budget: its turn still ends, and the crowd's commands run.
+TEST(CrowdedServer, AClientThatNeverReadsHoldsUpNoCrowdPastTheBudget)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    WaitUntilClosed(program, 1);
+
+    // Together past the budget of 32 MiB, and each past an even share of it.
+    const std::string unfinished = "GET_NUM_SAMPLES" + std::string(60'000, ' ');
+    constexpr int kClients = 600;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
+    {
+        const Paused paused(program);
+        for (const auto& client : clients)
+            ASSERT_EQ(client->Send(unfinished), unfinished.size());
+    }
+
+    // Its refusals wait for it while it is the newest connection, until it is held back and has the turn.
+    std::vector<std::unique_ptr<RawClient>> neverReading;
+    neverReading.push_back(std::make_unique<RawClient>(program.GetPort(), 4096));
+    const std::string refused(4096, '\0');
+    FloodUntil(neverReading, refused, BecomesIdle(program));
+    const std::jthread flooding(
+        [&](const std::stop_token& stop) { FloodUntil(neverReading, refused, [&] { return stop.stop_requested(); }); });
+
+    RawClient reader(program.GetPort());
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 3; }));
+    for (const auto& client : clients)
+        ASSERT_EQ(client->Send("\0"s), 1u);
+
+    // Among the refusals of the client that never reads, which come to the reader too.
+    std::size_t answered = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::string seen;
+         answered < kClients && std::chrono::steady_clock::now() < start + std::chrono::seconds(30);) {
+        seen += reader.ReceiveWhatComes();
+        for (std::size_t at = seen.find("ACK"); at != std::string::npos; at = seen.find("ACK", at + 3))
+            ++answered;
+        seen.erase(0, seen.size() - std::min<std::size_t>(seen.size(), 2));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << answered << " of the crowd's " << kClients << " commands ran in " << took.count()
+              << " s, beside a client that never read" << std::endl;
+    EXPECT_EQ(answered, kClients);
+}
+
+// Connections take every descriptor that the program may give them, and nobody else waits: the descriptors that they
+// may not take are the program's own to work with, and the log tells of no wait until a client really waits.
+TEST(CrowdedServer, ConnectionsThatFillTheFileLimitLeaveTheRestToSavesAndExports)
+{
+    if (!kJudgesFigures)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
+    RunningProgram program;
+    AutomationClient first(program.GetPort());
+    ASSERT_EQ(first.Ask("SET_CAPTURE_SECONDS,0.1"), "ACK");
+    ASSERT_EQ(first.Ask("CAPTURE"), "ACK");
+    constexpr std::size_t kConnections = 100;
+    constexpr std::size_t kKept = 32;
+    const rlim_t limitValue = LimitLeaving(program, kConnections + kKept);
+    const rlimit limit{.rlim_cur = limitValue, .rlim_max = limitValue};
+    ASSERT_EQ(prlimit(program.GetProcessId(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (std::size_t i = 0; i < kConnections; ++i)
+        clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kConnections + 1; }));
+    // A capture lasts long enough for whatever the listener may do meanwhile.
+    const std::filesystem::path folder = ScratchFolder();
+    for (const std::string& command :
+         {"SET_CAPTURE_SECONDS,0.5"s, "CAPTURE_TO_FILE," + (folder / "captured.vorskdata").string(),
+          "EXPORT_ALL_MATLAB," + (folder / "full.mat").string(),
+          "SAVE_TO_FILE," + (folder / "full.vorskdata").string()}) {
+        clients.back()->Send(command + '\0');
+        EXPECT_EQ(clients.back()->Receive(3), "ACK") << program.Log().substr(program.Log().rfind("Received command"));
+    }
+    for (const char* name : {"captured.vorskdata", "full.mat", "full.vorskdata"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    const std::string told = "Socket server takes no new connection for a moment";
+    EXPECT_EQ(program.CountInLog(told), 0u);
+
+    // One more is kept waiting, and said so once, until a connection leaves.
+    clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+    ASSERT_TRUE(program.LogShows(told));
+    clients.front().reset();
+    clients.back()->Send("GET_NUM_SAMPLES\0"s);
+    EXPECT_TRUE(clients.back()->ReceiveUntilShown("ACK"));
+    EXPECT_EQ(program.CountInLog(told), 1u);
+}
+
+TEST(CrowdedServer, IdleConnectionsThatCloseGiveBackTheirMemory)
+{
+    RaiseOwnFileLimit();
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    WaitUntilClosed(program, 1);
+    const long before = program.AnonymousKilobytes();
+    const std::size_t filesBefore = program.GetOpenFiles().size();
+
+    // Enough that what each takes of the program's memory would come to more than it may keep.
+    constexpr std::size_t kClients = 6'000;
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (std::size_t i = 0; i < kClients; ++i)
+            clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+        ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
+        std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
+                  << " KiB" << std::endl;
+    }
+    WaitUntilClosed(program, kClients + 1);
+    ExpectGivenBack(program, before, filesBefore);
 }

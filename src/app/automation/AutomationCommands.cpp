@@ -19,28 +19,34 @@ struct AutomationCommands::Command {
     Handler mHandler;
 };
 
-AutomationCommands::AutomationCommands(VorskWindow& window, std::function<void(AutomationReply)> reply)
-    : mWindow(window), mReply(std::move(reply))
+AutomationCommands::AutomationCommands(VorskWindow& window, Reply reply, Reply laterReply)
+    : mWindow(window), mReply(std::move(reply)), mLaterReply(std::move(laterReply))
 {
     connect(&window, &VorskWindow::CaptureEndedSignal, this, &AutomationCommands::CaptureEndedSlot);
 }
 
-void AutomationCommands::ProcessSocketCommand(const std::string& command)
+bool AutomationCommands::ProcessSocketCommand(const std::string& command)
 {
+    const auto refuse = [this] {
+        mReply(AutomationReply::Of(false));
+        return true;
+    };
     // Paths are UTF-8; one that is not would be written under a name that the client never gave.
     if (!QByteArrayView(command.data(), static_cast<qsizetype>(command.size())).isValidUtf8())
-        return mReply(AutomationReply::Of(false));
+        return refuse();
     const QStringList fields = QString::fromStdString(command).split(',');
     const Command* found = FindCommand(fields);
     if (!found || (found->mKind != Command::Kind::Query && IsBusy()))
-        return mReply(AutomationReply::Of(false));
+        return refuse();
 
     const QScopedValueRollback working(mIsWorking, mIsWorking || found->mKind != Command::Kind::Query);
     // Left open, the pop-over would put its own values back as it closes.
     if (found->mKind == Command::Kind::SetUp)
         mWindow.CloseDeviceSettings();
-    if (Outcome outcome = (this->*found->mHandler)(fields))
+    Outcome outcome = (this->*found->mHandler)(fields);
+    if (outcome)
         mReply(std::move(*outcome));
+    return outcome.has_value();
 }
 
 // The words that are reserved but not supported need no row: they are refused like unknown ones.

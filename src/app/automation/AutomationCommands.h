@@ -14,10 +14,15 @@ class VorskWindow;
 // What the automation commands do. Each gets exactly one reply, and "ACK" only once its work is done.
 class AutomationCommands : public QObject {
 public:
-    AutomationCommands(VorskWindow& window, std::function<void(AutomationReply)> reply);
+    using Reply = std::function<void(AutomationReply)>;
 
-    // A command that shows a dialog returns when that has closed; meanwhile this may be called again.
-    void ProcessSocketCommand(const std::string& command);
+    // `reply` takes the replies given while a command runs, `laterReply` the one to a command that returned without
+    // its reply.
+    AutomationCommands(VorskWindow& window, Reply reply, Reply laterReply);
+
+    // A command that shows a dialog returns when that has closed; meanwhile this may be called again. False when the
+    // reply comes later, once the command's work has ended (a capture): at most one command at a time waits so.
+    bool ProcessSocketCommand(const std::string& command);
 
 private:
     // Nothing for a command that is answered later.
@@ -49,7 +54,8 @@ private:
     void CaptureEndedSlot(bool success);
 
     VorskWindow& mWindow;
-    const std::function<void(AutomationReply)> mReply;
+    const Reply mReply;
+    const Reply mLaterReply;
     // A command that changes something has not returned yet.
     bool mIsWorking = false;
     // Set while a command waits for its capture: where to save it, or empty.

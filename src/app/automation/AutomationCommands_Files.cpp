@@ -87,7 +87,8 @@ AutomationCommands::Outcome AutomationCommands::StartCapture(std::string savePat
 void AutomationCommands::CaptureEndedSlot(bool success)
 {
     if (const std::optional<std::string> savePath = std::exchange(mPendingCapture, std::nullopt))
-        mReply(AutomationReply::Of(success && (savePath->empty() || Report(mWindow, mWindow.SaveFile(*savePath)))));
+        mLaterReply(
+            AutomationReply::Of(success && (savePath->empty() || Report(mWindow, mWindow.SaveFile(*savePath)))));
 }
 
 AutomationCommands::Outcome AutomationCommands::SocketSaveToFile(const QStringList& fields)

@@ -17,6 +17,9 @@ constexpr qint64 kReadBlockSize = 16 * 1024;
 constexpr qint64 kTurnReadSize = CommandBuffer::kLongestCommand + kReadBlockSize;
 // Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
 constexpr qint64 kWriteAheadSize = 256 * 1024;
+// What may wait here for the socket, of the replies that this connection takes, before the turns past the budget stop:
+// every reply comes here, and this client does not keep up with them.
+constexpr qint64 kMostQueuedForTurns = 256 * 1024;
 // The same while the clients together hold more than their budget.
 constexpr qint64 kSpentWriteAheadSize = 16 * 1024;
 // What a waiting reply costs beyond its text: its entry and the allocation of the text.
@@ -55,6 +58,8 @@ void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnecti
         asker->mUnsentFiles += holdsFile ? 1 : 0;
     }
     mReplies.push_back({std::move(reply), asker, weight, holdsFile});
+    mQueuedReplyBytes += weight;
+    mQueuedFiles += holdsFile ? 1 : 0;
     WriteReplies();
 }
 
@@ -64,9 +69,26 @@ void AutomationConnection::Close()
     mSocket->Abort();
 }
 
+void AutomationConnection::AwaitReplyLater()
+{
+    ++mLaterReplies;
+}
+
+// The reply went out first, wherever it went; the client may have sent its last command long ago.
+void AutomationConnection::ReplyCameLater()
+{
+    --mLaterReplies;
+    Resume();
+}
+
 bool AutomationConnection::IsOverLimits() const
 {
     return mUnsentReplyBytes > kMostUnsentReplyBytes || mUnsentFiles >= kMostUnsentFiles;
+}
+
+bool AutomationConnection::IsBehindWithReplies() const
+{
+    return mQueuedReplyBytes > kMostQueuedForTurns || mQueuedFiles >= kMostUnsentFiles;
 }
 
 bool AutomationConnection::HasWork() const
@@ -163,12 +185,15 @@ bool AutomationConnection::ReadCommands(qint64& readThisTurn)
     return !mCommands.IsEmpty();
 }
 
-// Once the client sends no more and all it sent has run and been answered, or the server has ended the connection.
+// Once the client sends no more and all it sent has run and been answered, or the server has ended the connection. A
+// reply that comes later is waited for only while it could still reach the client.
 void AutomationConnection::FinishIfDone()
 {
     const bool sendsNoMore = mIsAborted || mSocket->IsInputEnded();
     const bool repliesGone = !mSocket->IsConnected() || (mReplies.empty() && mSocket->BytesToWrite() == 0);
-    if (sendsNoMore && mRunningTurns == 0 && (mIsAborted || mCommands.IsEmpty()) && !AwaitsReplies() && repliesGone) {
+    const bool awaitsLater = mLaterReplies > 0 && mSocket->IsConnected();
+    if (sendsNoMore && mRunningTurns == 0 && (mIsAborted || mCommands.IsEmpty()) && !AwaitsReplies() && !awaitsLater &&
+        repliesGone) {
         mSocket->Close();
         deleteLater();
     }
@@ -202,9 +227,7 @@ void AutomationConnection::WriteReplies()
             continue;
         }
         mSocket->Write(reply.mLines + (reply.mSuccess ? "ACK" : "NAK"));
-        const UnsentReply sent = std::move(mReplies.front());
-        mReplies.pop_front();
-        ForgetSent(sent);
+        ForgetFirstReply();
     }
     // The next command may keep the event loop waiting.
     mSocket->Flush();
@@ -228,15 +251,16 @@ void AutomationConnection::WriteFileBlock(AutomationReply& reply)
 
 void AutomationConnection::DropReplies()
 {
-    while (!mReplies.empty()) {
-        const UnsentReply dropped = std::move(mReplies.front());
-        mReplies.pop_front();
-        ForgetSent(dropped);
-    }
+    while (!mReplies.empty())
+        ForgetFirstReply();
 }
 
-void AutomationConnection::ForgetSent(const UnsentReply& sent)
+void AutomationConnection::ForgetFirstReply()
 {
+    const UnsentReply sent = std::move(mReplies.front());
+    mReplies.pop_front();
+    mQueuedReplyBytes -= sent.mWeight;
+    mQueuedFiles -= sent.mHoldsFile ? 1 : 0;
     AutomationConnection* asker = sent.mAsker;
     if (!asker)
         return;

@@ -13,9 +13,10 @@
 class ClientBudget;
 class TcpSocket;
 
-// One client. Once the client has shut its sending side, and the commands that came before have run and their replies
-// have gone, the connection closes and deletes itself with all that it has buffered. Only a reset or an error drops the
-// replies that wait for it; the commands that it sent still run.
+// One client. Once the client has shut its sending side, and the commands that came before have run and been answered
+// (those answered once their work has ended, such as a capture, too) and their replies have gone, the connection closes
+// and deletes itself with all that it has buffered. Only a reset or an error drops the replies that wait for it; the
+// commands that it sent still run.
 //
 // What a client can make the program hold is bounded. Its commands are read a block at a time, and they are not read
 // at all while too much of what they were answered still waits to be sent, on whichever connection took the replies,
@@ -40,9 +41,15 @@ public:
     // against the limits of the connection whose command it answers, if that is known and still open.
     void SocketWrite(AutomationReply reply, AutomationConnection* asker);
     void Close();
+    // One of this client's commands has returned without its reply, which comes once its work has ended; until then
+    // the connection stays open for it.
+    void AwaitReplyLater();
+    void ReplyCameLater();
 
     // True while this client's commands wait unread because too much of what they were answered is unsent.
     bool IsOverLimits() const;
+    // More replies wait here to be handed to the socket than a turn past the budget may add to.
+    bool IsBehindWithReplies() const;
     // Whether replies to this client's commands wait anywhere.
     bool AwaitsReplies() const { return mUnsentReplyBytes > 0 || mUnsentFiles > 0; }
     // Whether a turn would find something to do: commands read and not yet run, or input that waits.
@@ -80,7 +87,8 @@ private:
     void WriteReplies();
     void WriteFileBlock(AutomationReply& reply);
     void DropReplies();
-    void ForgetSent(const UnsentReply& sent);
+    // The first reply has gone, or can no longer go.
+    void ForgetFirstReply();
 
     std::unique_ptr<TcpSocket> mSocket;
     ClientBudget& mBudget;
@@ -92,10 +100,15 @@ private:
     qint64 mTakenCommandBytes = 0;
     qint64 mReadBytes = 0;
     int mRunningTurns = 0;
+    // Commands that have returned and wait for their work to end to be answered.
+    int mLaterReplies = 0;
     bool mIsTurnQueued = false;
     // The server has ended the connection: what the client sent is dropped.
     bool mIsAborted = false;
     std::deque<UnsentReply> mReplies;
+    // Of the replies that wait here, whoever asked.
+    qint64 mQueuedReplyBytes = 0;
+    int mQueuedFiles = 0;
     // Of the replies to this client's commands, wherever they wait.
     qint64 mUnsentReplyBytes = 0;
     int mUnsentFiles = 0;

@@ -11,7 +11,8 @@
 #include <utility>
 
 AutomationServer::AutomationServer(VorskWindow& window)
-    : mCommands(window, std::bind_front(&AutomationServer::SocketReply, this))
+    : mCommands(window, std::bind_front(&AutomationServer::SocketReply, this),
+                std::bind_front(&AutomationServer::LaterReply, this))
 {
 }
 
@@ -63,6 +64,7 @@ void AutomationServer::NewConnectionSlot()
 {
     while (std::unique_ptr<TcpSocket> socket = mSocketServer->NextPendingConnection()) {
         mNewestConnection = new AutomationConnection(std::move(socket), mBudget, this);
+        mBudget.TakesReplies(*mNewestConnection);
         connect(mNewestConnection, &AutomationConnection::CommandSignal, this, &AutomationServer::CommandSlot);
     }
 }
@@ -71,7 +73,10 @@ void AutomationServer::CommandSlot(AutomationConnection* asker, const std::strin
 {
     VORSK_LOG("Received command on port %hu: %s", asker->Port(), command.c_str());
     const QScopedValueRollback asking(mAsker, QPointer(asker));
-    mCommands.ProcessSocketCommand(command);
+    if (!mCommands.ProcessSocketCommand(command)) {
+        mLaterAsker = asker;
+        asker->AwaitReplyLater();
+    }
 }
 
 void AutomationServer::SocketReply(AutomationReply reply)
@@ -79,4 +84,13 @@ void AutomationServer::SocketReply(AutomationReply reply)
     VORSK_LOG("%s", reply.mSuccess ? "Success" : "Could not understand command");
     if (mNewestConnection)
         mNewestConnection->SocketWrite(std::move(reply), mAsker);
+}
+
+void AutomationServer::LaterReply(AutomationReply reply)
+{
+    const QPointer asker = std::exchange(mLaterAsker, nullptr);
+    const QScopedValueRollback asking(mAsker, asker);
+    SocketReply(std::move(reply));
+    if (asker)
+        asker->ReplyCameLater();
 }

@@ -33,6 +33,7 @@ private:
     void NewConnectionSlot();
     void CommandSlot(AutomationConnection* asker, const std::string& command);
     void SocketReply(AutomationReply reply);
+    void LaterReply(AutomationReply reply);
 
     AutomationCommands mCommands;
     ClientBudget mBudget;
@@ -41,4 +42,6 @@ private:
     QPointer<AutomationConnection> mNewestConnection;
     // Whose command runs now, so that its replies count against its limits. Commands can nest in a dialog's loop.
     QPointer<AutomationConnection> mAsker;
+    // Whose command waits for the end of its work to be answered.
+    QPointer<AutomationConnection> mLaterAsker;
 };

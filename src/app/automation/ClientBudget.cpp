@@ -7,12 +7,22 @@
 
 namespace {
 
-// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what they sent since
-// the last time was at least this much; and once they hold nothing, if they sent at least the second since.
+// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what was freed since
+// the last time was at least this much; and once they hold nothing, if at least the second was freed since.
 constexpr qint64 kHandBackAfterBytes = 8 << 20;
 constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
+// About what a connection itself takes of the program's memory, with its socket and its part of the event loop. Many
+// idle connections that close leave it in pieces as small as those of long commands.
+constexpr qint64 kConnectionBytes = 4 * 1024;
 
 } // namespace
+
+ClientBudget::ClientBudget()
+{
+    mTurnTimer.setSingleShot(true);
+    mTurnTimer.setInterval(kLongestTurn);
+    connect(&mTurnTimer, &QTimer::timeout, this, &ClientBudget::Changed);
+}
 
 bool ClientBudget::MayRead(qint64 held, qint64 total, int holders)
 {
@@ -27,11 +37,20 @@ void ClientBudget::Join(AutomationConnection& connection)
 void ClientBudget::Leave(AutomationConnection& connection)
 {
     // What it read may have stayed with it until now.
-    mReadSinceHandBack += connection.ReadBytes();
+    mFreedSinceHandBack += connection.ReadBytes() + kConnectionBytes;
     std::erase(mConnections, &connection);
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
         mTurnHolder = nullptr;
+    if (mReplyTaker == &connection)
+        mReplyTaker = nullptr;
+    Changed();
+}
+
+// The turns past the budget may go on once the replies go to a connection that takes them.
+void ClientBudget::TakesReplies(AutomationConnection& connection)
+{
+    mReplyTaker = &connection;
     Changed();
 }
 
@@ -60,7 +79,7 @@ void ClientBudget::TurnEnded(const AutomationConnection& connection)
 void ClientBudget::Changed()
 {
     if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes &&
-                            mReadSinceHandBack < kHandBackWhenIdleAfterBytes))
+                            mFreedSinceHandBack < kHandBackWhenIdleAfterBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -96,17 +115,17 @@ void ClientBudget::Review()
         PassTheTurn();
     else
         mTurnHolder = nullptr;
-    const bool wasLarge = std::max(mPeak, mReadSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
-    if (wasLarge || (mReadSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
+    const bool wasLarge = std::max(mPeak, mFreedSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
+    if (wasLarge || (mFreedSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
         Platform::ReleaseFreedMemory();
         mPeak = total;
-        mReadSinceHandBack = 0;
+        mFreedSinceHandBack = 0;
     }
 }
 
-std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, bool isTurnOver)
+std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, Turn turn, bool areRepliesTaken)
 {
-    if (!isTurnOver)
+    if (!turn.IsOver() || !areRepliesTaken)
         return std::nullopt;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (!waiting[i].mIsOverLimits && waiting[i].mHasWork)
@@ -121,14 +140,19 @@ void ClientBudget::PassTheTurn()
     waiters.reserve(mWaiting.size());
     for (const AutomationConnection* connection : mWaiting)
         waiters.push_back({.mIsOverLimits = connection->IsOverLimits(), .mHasWork = connection->HasWork()});
-    const bool isTurnOver = !mTurnHolder || (mIsTurnUsed && !mTurnHolder->AwaitsReplies());
-    const std::optional<std::size_t> next = NextTurn(waiters, isTurnOver);
-    if (isTurnOver)
+    const Turn turn{.mIsHeld = mTurnHolder != nullptr,
+                    .mIsUsed = mIsTurnUsed,
+                    .mIsPastItsTime = std::chrono::steady_clock::now() - mTurnStart >= kLongestTurn};
+    const bool areRepliesTaken = !mReplyTaker || !mReplyTaker->IsBehindWithReplies();
+    const std::optional<std::size_t> next = NextTurn(waiters, turn, areRepliesTaken);
+    if (turn.IsOver())
         mTurnHolder = nullptr;
     if (!next)
         return;
     mTurnHolder = mWaiting[*next];
     mIsTurnUsed = false;
+    mTurnStart = std::chrono::steady_clock::now();
+    mTurnTimer.start();
     mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(*next));
     mTurnHolder->Resume();
 }

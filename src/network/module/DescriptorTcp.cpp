@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -43,6 +45,39 @@ QString DescriptorShortage(int error)
         return QStringLiteral("the system has as many open files as it allows: %1").arg(SystemReason(error));
     return SystemReason(error);
 }
+
+// Holds the reserved descriptors for as long as it lives, so that the program is known to have them to spare.
+class HeldReserve {
+public:
+    explicit HeldReserve(int like)
+    {
+        while (mCount < kCount) {
+            const int held = fcntl(like, F_DUPFD_CLOEXEC, 0);
+            if (held < 0) {
+                mError = errno;
+                break;
+            }
+            mHeld[mCount++] = held;
+        }
+    }
+    ~HeldReserve()
+    {
+        for (std::size_t i = 0; i < mCount; ++i)
+            close(mHeld[i]);
+    }
+    HeldReserve(const HeldReserve&) = delete;
+    HeldReserve& operator=(const HeldReserve&) = delete;
+
+    // 0 once all are held.
+    int Error() const { return mError; }
+
+private:
+    static constexpr std::size_t kCount = DescriptorListener::kReservedDescriptors;
+
+    std::array<int, kCount> mHeld{};
+    std::size_t mCount = 0;
+    int mError = 0;
+};
 
 } // namespace
 
@@ -234,7 +269,6 @@ DescriptorListener::~DescriptorListener()
 {
     mReturns->returned = nullptr;
     mNotifier.reset();
-    EmptyReserve();
     if (mDescriptor >= 0)
         close(mDescriptor);
 }
@@ -264,35 +298,48 @@ bool DescriptorListener::Listen(quint16 port, std::function<void()> newConnectio
     mPaused = std::move(paused);
     mNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     QObject::connect(mNotifier.get(), &QSocketNotifier::activated, mNotifier.get(), std::move(newConnections));
-    if (!FillReserve()) {
-        mNotifier->setEnabled(false);
-        mPause.start();
-    }
     return true;
 }
 
+// The system takes a descriptor for an accept before it looks for a connection, so that with none left it would report
+// a shortage when nobody waits.
 std::unique_ptr<TcpSocket> DescriptorListener::NextPendingConnection()
 {
     while (mDescriptor >= 0 && mNotifier->isEnabled()) {
-        const int accepted = accept4(mDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (accepted >= 0)
-            return std::make_unique<DescriptorSocket>(accepted, mReturns);
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (!IsConnectionWaiting()) {
             mIsPauseTold = false;
             return nullptr;
         }
+        int error = 0;
+        const int accepted = Accept(error);
+        if (accepted >= 0)
+            return std::make_unique<DescriptorSocket>(accepted, mReturns);
         // The connection that waited has gone already; the next one may be taken.
-        if (errno != ECONNABORTED && errno != EINTR && errno != EPROTO)
-            Pause(errno);
+        if (error != EAGAIN && error != EWOULDBLOCK && error != ECONNABORTED && error != EINTR && error != EPROTO)
+            Pause(error);
     }
     return nullptr;
 }
 
-// The reserve goes to the rest of the program until the listener takes connections again.
+bool DescriptorListener::IsConnectionWaiting() const
+{
+    pollfd listener{.fd = mDescriptor, .events = POLLIN, .revents = 0};
+    return poll(&listener, 1, 0) == 1 && (listener.revents & POLLIN) != 0;
+}
+
+int DescriptorListener::Accept(int& error)
+{
+    const HeldReserve reserve(mDescriptor);
+    if ((error = reserve.Error()) != 0)
+        return -1;
+    const int accepted = accept4(mDescriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    error = accepted < 0 ? errno : 0;
+    return accepted;
+}
+
 void DescriptorListener::Pause(int error)
 {
     mNotifier->setEnabled(false);
-    EmptyReserve();
     mPause.start();
     if (!std::exchange(mIsPauseTold, true) && mPaused)
         mPaused(DescriptorShortage(error));
@@ -301,28 +348,6 @@ void DescriptorListener::Pause(int error)
 void DescriptorListener::Unpause()
 {
     mPause.stop();
-    if (!mNotifier)
-        return;
-    if (FillReserve())
+    if (mNotifier)
         mNotifier->setEnabled(true);
-    else
-        mPause.start();
-}
-
-bool DescriptorListener::FillReserve()
-{
-    while (mReserve.size() < kReservedDescriptors) {
-        const int reserved = fcntl(mDescriptor, F_DUPFD_CLOEXEC, 0);
-        if (reserved < 0)
-            return false;
-        mReserve.push_back(reserved);
-    }
-    return true;
-}
-
-void DescriptorListener::EmptyReserve()
-{
-    for (const int reserved : mReserve)
-        close(reserved);
-    mReserve.clear();
 }

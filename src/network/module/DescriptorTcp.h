@@ -78,23 +78,24 @@ public:
     std::unique_ptr<TcpSocket> NextPendingConnection() override;
 
     // Descriptors that connections may not take, so that when they have taken all others, the program can still save,
-    // export and show why something failed.
+    // export and show why something failed. They are free whatever the listener does: it holds them only while it
+    // takes a connection, which it does only if it could hold them all.
     static constexpr std::size_t kReservedDescriptors = 32;
 
 private:
+    bool IsConnectionWaiting() const;
+    // Takes the connection that waits, unless that would leave the program fewer than the reserved descriptors;
+    // otherwise gives the system's reason.
+    int Accept(int& error);
     void Pause(int error);
     void Unpause();
-    // True once all are held.
-    bool FillReserve();
-    void EmptyReserve();
 
     int mDescriptor = -1;
-    std::vector<int> mReserve;
     quint16 mPort = 0;
     QString mErrorString;
     std::unique_ptr<QSocketNotifier> mNotifier;
     std::function<void(const QString&)> mPaused;
-    // Until every connection that waited has been taken.
+    // Until no connection waits.
     bool mIsPauseTold = false;
     QTimer mPause;
     std::shared_ptr<DescriptorReturns> mReturns = std::make_shared<DescriptorReturns>();

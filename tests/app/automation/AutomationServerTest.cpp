@@ -150,7 +150,9 @@ TEST(ClientBudgetTest, PastTheBudgetOnlyThoseThatHoldLessThanAnEvenShareAreRead)
 }
 
 // Past the budget, with every holder above its even share, none may read by the rule above; so that what they hold
-// drains, one of those that wait with something to do has a turn, and only once its turn is over does the next.
+// drains, one of those that wait with something to do has a turn, and once its turn is over, the next does. A turn is
+// over once its share has been read and run, whether its replies have gone or not, or once it has lasted too long;
+// the next comes only while the replies go where they are taken.
 TEST(ClientBudgetTest, PastTheBudgetOneThatWaitsWithSomethingToDoAlwaysHasTheNextTurn)
 {
     constexpr qint64 kBudget = ClientBudget::kMostHeldBytes;
@@ -158,24 +160,33 @@ TEST(ClientBudgetTest, PastTheBudgetOneThatWaitsWithSomethingToDoAlwaysHasTheNex
         EXPECT_FALSE(ClientBudget::MayRead(held, 100 * held, 100)) << held;
 
     using Waiter = ClientBudget::Waiter;
+    using Turn = ClientBudget::Turn;
     const Waiter working{.mIsOverLimits = false, .mHasWork = true};
     const Waiter idle{.mIsOverLimits = false, .mHasWork = false};
     const Waiter awaitingReplies{.mIsOverLimits = true, .mHasWork = true};
+    const Turn none{.mIsHeld = false, .mIsUsed = false, .mIsPastItsTime = false};
+    const Turn used{.mIsHeld = true, .mIsUsed = true, .mIsPastItsTime = false};
+    const Turn running{.mIsHeld = true, .mIsUsed = false, .mIsPastItsTime = false};
+    const Turn runningTooLong{.mIsHeld = true, .mIsUsed = false, .mIsPastItsTime = true};
     const struct {
         const char* state;
         std::vector<Waiter> waiting;
-        bool isTurnOver;
+        Turn turn;
+        bool areRepliesTaken;
         std::optional<std::size_t> next;
     } cases[] = {
-        {"every holder above its share, each with work", {working, working, working}, true, 0},
-        {"before them, some that are idle or wait for their replies", {idle, awaitingReplies, working}, true, 2},
-        {"the turn not yet used, or its replies not yet sent", {working, working}, false, std::nullopt},
-        {"all idle: nobody is given turns for nothing", {idle, idle}, true, std::nullopt},
-        {"all wait for their clients to take their replies", {awaitingReplies}, true, std::nullopt},
-        {"nobody waits", {}, true, std::nullopt},
+        {"every holder above its share, each with work", {working, working, working}, none, true, 0},
+        {"before them, some that are idle or wait for their replies", {idle, awaitingReplies, working}, none, true, 2},
+        {"a holder that never reads its replies, once its share has run", {working}, used, true, 0},
+        {"a holder whose command has stayed too long in a dialog", {working}, runningTooLong, true, 0},
+        {"a holder whose share has not yet run", {working, working}, running, true, std::nullopt},
+        {"the replies wait on the connection that takes them", {working}, used, false, std::nullopt},
+        {"all idle: nobody is given turns for nothing", {idle, idle}, none, true, std::nullopt},
+        {"all wait for their clients to take their replies", {awaitingReplies}, none, true, std::nullopt},
+        {"nobody waits", {}, used, true, std::nullopt},
     };
     for (const auto& each : cases)
-        EXPECT_EQ(ClientBudget::NextTurn(each.waiting, each.isTurnOver), each.next) << each.state;
+        EXPECT_EQ(ClientBudget::NextTurn(each.waiting, each.turn, each.areRepliesTaken), each.next) << each.state;
 }
 
 TEST_F(AutomationServerTest, ChecksFieldsAndValues)

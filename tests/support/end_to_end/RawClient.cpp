@@ -19,11 +19,10 @@ constexpr int kPatienceMilliseconds = 120'000;
 
 } // namespace
 
-RawClient::RawClient(std::uint16_t port) : mSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+RawClient::RawClient(std::uint16_t port, int receiveBuffer) : mSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
     // What the system would hold for it unread is not the program's.
-    constexpr int kReceiveBuffer = 64 * 1024;
-    setsockopt(mSocket, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+    setsockopt(mSocket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -92,6 +91,28 @@ std::string RawClient::Receive(std::size_t size)
         filled += static_cast<std::size_t>(count);
     }
     received.resize(filled);
+    return received;
+}
+
+std::string RawClient::ReceiveWhatComes()
+{
+    char block[64 * 1024];
+    if (!IsReady(POLLIN, kQuietMilliseconds))
+        return {};
+    const ssize_t count = recv(mSocket, block, sizeof block, MSG_DONTWAIT);
+    return count > 0 ? std::string(block, static_cast<std::size_t>(count)) : std::string();
+}
+
+std::string RawClient::ReceiveToEnd()
+{
+    std::string received;
+    char block[64 * 1024];
+    while (IsReady(POLLIN, kPatienceMilliseconds)) {
+        const ssize_t count = recv(mSocket, block, sizeof block, MSG_DONTWAIT);
+        if (count <= 0)
+            break;
+        received.append(block, static_cast<std::size_t>(count));
+    }
     return received;
 }
 

@@ -12,7 +12,10 @@
 // AutomationClient it needs no event loop, so it can stand for a host that floods the program or never reads.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port);
+    static constexpr int kReceiveBuffer = 64 * 1024;
+
+    // What the system holds for it unread is at most about `receiveBuffer` bytes.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = kReceiveBuffer);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -28,6 +31,10 @@ public:
 
     // Exactly this many bytes, or fewer if the connection ends first.
     std::string Receive(std::size_t size);
+    // What has come, or comes within half a second; empty if nothing does.
+    std::string ReceiveWhatComes();
+    // All that comes until the program closes the connection, or until only a fault could keep it.
+    std::string ReceiveToEnd();
     // True once the program has closed the connection, with nothing more to read; false if more comes, or nothing
     // for as long as only a fault could keep it.
     bool ReceivesEnd();
