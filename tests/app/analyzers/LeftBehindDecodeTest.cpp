@@ -84,7 +84,7 @@ TEST_P(LeftBehindDecodeTest, TheUserIsToldOnceWhatTheDecodeCostsAndLaterCaptures
 {
     OpenWindow();
     Capture();
-    ASSERT_TRUE(RunUntil([&] { return Status().text() == "[ 0% ]"; })) << "the decode spins";
+    ASSERT_TRUE(RunUntil([&] { return Status().text() == "[ 0% ]" && IsProbeSpinning(mFile); }));
 
     End(GetParam());
     ASSERT_TRUE(RunUntil([] { return FindShownWindow<QMessageBox>() != nullptr; }));

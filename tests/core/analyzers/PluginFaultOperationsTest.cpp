@@ -4,6 +4,7 @@
 #include "foundation/settings/Settings.h"
 #include "support/analyzers/Plugins.h"
 #include "support/core/CoreFixture.h"
+#include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <vorsk/AnalyzerSettingInterface.h>
@@ -100,6 +101,9 @@ TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNot
         const std::weak_ptr<ServerSession> closed = api.ActiveSession();
         bool done = false;
         EXPECT_LT(api.GetAnalyzerProgress(index, done), 1.0);
+        if (fault == "DecodeSpins") {
+            ASSERT_TRUE(Eventually([&] { return IsProbeSpinning(File(fault)); }));
+        }
         RecentLog();
 
         api.SetActiveSession(0);

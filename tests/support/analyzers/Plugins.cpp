@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <dlfcn.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -47,4 +50,17 @@ std::shared_ptr<Analyzer> LoadAnalyzer(const std::string& library, const std::st
         throw std::runtime_error(library + " goes by two names");
     analyzer->GetAnalyzerSettings()->LoadText(settingsText.c_str());
     return analyzer;
+}
+
+bool IsProbeSpinning(const std::string& file)
+{
+    // Only a library that is loaded already; the system knows it by its file, whatever link names it.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr)
+        return false;
+    using Reader = std::uint64_t (*)();
+    const auto read = reinterpret_cast<Reader>(dlsym(library, "ProbeSpinsSoFar"));
+    const bool spinning = read != nullptr && read() != 0;
+    dlclose(library);
+    return spinning;
 }

@@ -30,6 +30,9 @@ void FailIn(std::string_view call)
         throw std::runtime_error("probe fault in " + std::string(call));
 }
 
+// How often "DecodeSpins" has gone round, so that a test can know that its decode is under way.
+std::atomic<std::uint64_t> gSpins;
+
 class ProbeRow final : public AnalyzerSettingInterface {
 public:
     explicit ProbeRow(SettingCaption caption) : AnalyzerSettingInterface(std::move(caption)) {}
@@ -142,9 +145,8 @@ public:
         if (kFault == "DecodeFloods")
             SwallowTheStopAndFlood(run);
         if (kFault == "DecodeSpins") {
-            static std::atomic<std::uint64_t> spins;
             for (;;)
-                spins.fetch_add(1, std::memory_order_relaxed);
+                gSpins.fetch_add(1, std::memory_order_relaxed);
         }
     }
     std::uint32_t Simulate(std::uint64_t newestSample, std::uint32_t sampleRateHz,
@@ -210,4 +212,10 @@ VORSK_PLUGIN_ENTRY void DestroyAnalyzer(Analyzer* analyzer)
     const std::unique_ptr<Analyzer> owned(analyzer);
     owned->StopWorkerThread();
     FailIn("DestroyAnalyzer");
+}
+
+// Not part of the plug-in interface: read by the tests through the loaded library.
+VORSK_PLUGIN_ENTRY std::uint64_t ProbeSpinsSoFar()
+{
+    return gSpins.load(std::memory_order_relaxed);
 }
