@@ -208,15 +208,25 @@ bool WriteTo(const std::string& path, std::string_view bytes)
 }
 
 // Runs `write` in a child whose standard output is `output`, as a program started with its output redirected is.
-bool RunWithOutput(int output, const std::function<bool()>& write)
+pid_t StartWithOutput(int output, const std::function<bool()>& write)
 {
     const pid_t child = fork();
     if (child == 0) {
         Platform::IgnoreWriteSignals();
         _exit(dup2(output, STDOUT_FILENO) == STDOUT_FILENO && write() ? 0 : 1);
     }
+    return child;
+}
+
+bool HasSucceeded(pid_t child)
+{
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunWithOutput(int output, const std::function<bool()>& write)
+{
+    return HasSucceeded(StartWithOutput(output, write));
 }
 
 std::string ReadToEnd(int file)
@@ -226,6 +236,20 @@ std::string ReadToEnd(int file)
     for (ssize_t size; (size = read(file, block, sizeof(block))) > 0;)
         bytes.append(block, static_cast<std::size_t>(size));
     return bytes;
+}
+
+// The same with the output the sending end of `channel`, whose other end is read meanwhile; both ends are closed
+// after. The reader starts only once the child is forked: a child forked beside another thread may find a lock that
+// the thread held, the allocator's say, and wait for it for ever.
+bool RunWithOutputInto(const int (&channel)[2], const std::function<bool()>& write, std::string& received)
+{
+    const pid_t child = StartWithOutput(channel[1], write);
+    std::future<std::string> reading = std::async(std::launch::async, ReadToEnd, channel[0]);
+    const bool succeeded = HasSucceeded(child);
+    close(channel[1]);
+    received = reading.get();
+    close(channel[0]);
+    return succeeded;
 }
 
 } // namespace
@@ -249,11 +273,9 @@ TEST(AtomicFileWriter, WritesThroughToTheProgramsOwnOutput)
             int channel[2];
             ASSERT_EQ(
                 isSocket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) : pipe2(channel, O_CLOEXEC), 0);
-            std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
-            EXPECT_TRUE(RunWithOutput(channel[1], writeBoth(path))) << (isSocket ? "socket" : "pipe");
-            close(channel[1]);
-            EXPECT_TRUE(received.get() == first + second) << (isSocket ? "socket" : "pipe");
-            close(channel[0]);
+            std::string received;
+            EXPECT_TRUE(RunWithOutputInto(channel, writeBoth(path), received)) << (isSocket ? "socket" : "pipe");
+            EXPECT_TRUE(received == first + second) << (isSocket ? "socket" : "pipe");
         }
 
         for (const int appends : {0, O_APPEND}) {
@@ -283,21 +305,21 @@ TEST(AtomicFileWriter, TheLogWaitsWhileAFileGoesToItsStream)
     const std::string file(4 << 20, 'f');
     int channel[2];
     ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
-    std::future<std::string> received = std::async(std::launch::async, ReadToEnd, channel[0]);
-    EXPECT_TRUE(RunWithOutput(channel[1], [&file] {
-        std::atomic<bool> written = false;
-        std::thread log([&written] {
-            while (!written)
-                Platform::WriteToConsole(Platform::ConsoleStream::Output, "log\n", std::chrono::milliseconds(100));
-        });
-        const bool saved = WriteTo("/dev/stdout", file);
-        written = true;
-        log.join();
-        return saved;
-    }));
-    close(channel[1]);
-    const std::string bytes = received.get();
-    close(channel[0]);
+    std::string bytes;
+    EXPECT_TRUE(RunWithOutputInto(
+        channel,
+        [&file] {
+            std::atomic<bool> written = false;
+            std::thread log([&written] {
+                while (!written)
+                    Platform::WriteToConsole(Platform::ConsoleStream::Output, "log\n", std::chrono::milliseconds(100));
+            });
+            const bool saved = WriteTo("/dev/stdout", file);
+            written = true;
+            log.join();
+            return saved;
+        },
+        bytes));
     EXPECT_NE(bytes.find(file), std::string::npos) << "the file was cut by the log";
     EXPECT_EQ(bytes.size() % 4, 0U);
 }
