@@ -24,13 +24,29 @@
 #include <thread>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// Results that an export which was left behind may use until the process ends. They are never destroyed, not even as
+// the process ends, and stay reachable, so that they are not taken for a leak.
+void KeepForItsExport(const AnalyzerResults* results)
+{
+    static std::mutex mutex;
+    static auto* const kept = new std::vector<const AnalyzerResults*>;
+    const std::lock_guard lock(mutex);
+    kept->push_back(results);
+}
 
 // An export runs inside the derived class, so it has to end before the destruction starts.
 std::shared_ptr<AnalyzerResults> ShareWithExportGuard(std::unique_ptr<AnalyzerResults> results)
 {
-    return {results.release(), [](AnalyzerResults* last) { std::unique_ptr<AnalyzerResults>(last)->CancelExport(); }};
+    return {results.release(), [](AnalyzerResults* last) {
+                std::unique_ptr<AnalyzerResults> owned(last);
+                owned->CancelExport();
+                if (owned->IsExportLeftBehind())
+                    KeepForItsExport(owned.release());
+            }};
 }
 
 // Stands in for the results that a plug-in failed to make, since callers count on there being some.
@@ -134,8 +150,14 @@ void Analyzer::Init(DeviceCollection* samples, ConditionManager* conditions, Pro
 void Analyzer::StartProcessing(std::uint64_t firstSample)
 {
     VORSK_CHECK(mState->mCapture.mSamples, "an analyzer was started without a capture");
-    if (const auto previous = ShareResults())
+    if (const auto previous = ShareResults()) {
         previous->CancelExport();
+        // Its plug-in's code is still running, as when a decode is left behind.
+        if (previous->IsExportLeftBehind()) {
+            mState->mIsLeftBehind = true;
+            FailForGood(previous->GetExportError());
+        }
+    }
     StopWorkerThread();
 
     const auto status = std::make_shared<RunStatus>(DescribePlugin(*this));
@@ -210,7 +232,10 @@ void Analyzer::StopWorkerThread()
 
 bool Analyzer::IsLeftBehind() const
 {
-    return mState->mIsLeftBehind;
+    if (mState->mIsLeftBehind)
+        return true;
+    const std::shared_ptr<AnalyzerResults> results = ShareResults();
+    return results && results->IsExportLeftBehind();
 }
 
 void Analyzer::FailForGood(std::string reason)

@@ -3,6 +3,8 @@
 
 #include "core/ApiServer.h"
 
+#include "core/analyzers/AnalyzerManager.h"
+#include "core/analyzers/LeftBehind.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
 
@@ -156,6 +158,13 @@ AnalyzerExportState ApiServer::GetAnalyzerExportState(std::uint32_t index, std::
 
 void ApiServer::CancelAnalyzerExport(std::uint32_t index)
 {
-    if (const auto results = mExportedResults[index].lock())
-        results->CancelExport();
+    const auto results = mExportedResults[index].lock();
+    if (!results)
+        return;
+    results->CancelExport();
+    // An export that was given up on is told of, and holds its plug-in back, as a decode would.
+    const AnalyzerMap& analyzers = ActiveAnalyzers();
+    if (const auto made = analyzers.find(index); made != analyzers.end() && made->second->ShareResults() == results)
+        NoteIfLeftBehind(*made->second, AnalyzerManager::PluginNameOf(made->second),
+                         AnalyzerManager::DescribeOrigin(made->second));
 }

@@ -69,13 +69,13 @@ bool IsHeldBack(const std::string& pluginName)
 
 std::string HeldBackReason(const std::string& plugin)
 {
-    return "Not run: a decode of " + plugin + " did not stop when asked and is still running. Its analyzers run " +
-           "again once Vorsk is restarted.";
+    return "Not run: a decode or export of " + plugin + " did not stop when asked and is still running. Its " +
+           "analyzers run again once Vorsk is restarted.";
 }
 
 std::string LeftBehindNotice(const std::string& plugin)
 {
-    return "The analyzer " + plugin + " did not stop when asked, so its decode is left running.\n\n" +
-           "Until Vorsk is restarted, that decode keeps a processor core busy and the capture that it reads in " +
-           "memory, and none of this plug-in's analyzers runs.";
+    return "The analyzer " + plugin + " did not stop when asked, so its decode or export is left running.\n\n" +
+           "Until Vorsk is restarted, it keeps a processor core busy and the capture that it reads in memory, and " +
+           "none of this plug-in's analyzers runs.";
 }

@@ -239,7 +239,7 @@ std::string AnalyzerResults::SearchText(const Frame& frame, const Channel& chann
 void AnalyzerResults::StartExportThread(const std::string& path, DisplayBase base, std::uint32_t optionId)
 {
     mState->mExport.Start({.mResults = *this,
-                           .mRun = *mState->mRun,
+                           .mRun = mState->mRun,
                            .mRunHadEnded = mState->mRun->HasEnded(),
                            .mPath = path,
                            .mBase = base,
@@ -255,6 +255,11 @@ double AnalyzerResults::GetProgress() const
 void AnalyzerResults::CancelExport()
 {
     mState->mExport.Cancel();
+}
+
+bool AnalyzerResults::IsExportLeftBehind() const
+{
+    return mState->mExport.IsLeftBehind();
 }
 
 AnalyzerExportState AnalyzerResults::GetExportState() const

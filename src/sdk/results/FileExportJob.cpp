@@ -5,11 +5,10 @@
 
 #include <vorsk/AnalyzerHelpers.h>
 
-#include <algorithm>
 #include <stdexcept>
 
-FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, std::atomic<double>& progress)
-    : mRequest(request), mStop(std::move(stop)), mProgress(progress), mFile(request.mPath, mStop)
+FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome)
+    : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mFile(request.mPath, mStop)
 {
     ThrowIfOver();
 }
@@ -20,22 +19,22 @@ std::optional<Frame> FileExportJob::NextFrame()
     for (;;) {
         ThrowIfOver();
         // Asked before the frames are counted, so that none can slip in behind the count.
-        const bool runHasEnded = mRequest.mRun.HasEnded();
+        const bool runHasEnded = mRequest.mRun->HasEnded();
         if (mNextFrame < results.GetNumFrames())
             break;
         if (runHasEnded)
             return std::nullopt;
-        mRequest.mRun.WaitForEnd(std::chrono::milliseconds(20), mStop);
+        mRequest.mRun->WaitForEnd(std::chrono::milliseconds(20), mStop);
     }
 
     const double shareOfFrames = static_cast<double>(mNextFrame) / static_cast<double>(results.GetNumFrames());
-    mProgress.store(std::max(mProgress.load(), shareOfFrames * mRequest.mRun.GetProgress()), std::memory_order_relaxed);
+    mOutcome.RaiseProgress(shareOfFrames * mRequest.mRun->GetProgress());
     return results.GetFrame(mNextFrame++);
 }
 
 std::string FileExportJob::TimeOf(std::uint64_t sample) const
 {
-    return AnalyzerHelpers::GetTimeString(sample, mRequest.mRun.GetTriggerSample(), mRequest.mRun.GetSampleRateHz());
+    return AnalyzerHelpers::GetTimeString(sample, mRequest.mRun->GetTriggerSample(), mRequest.mRun->GetSampleRateHz());
 }
 
 void FileExportJob::Write(std::string_view bytes)
@@ -48,9 +47,9 @@ void FileExportJob::Commit()
 {
     ThrowIfOver();
     // Neither of these files would hold the capture that was asked for, and nothing in them would show it.
-    if (const std::string failure = mRequest.mRun.GetFailure(); !failure.empty())
+    if (const std::string failure = mRequest.mRun->GetFailure(); !failure.empty())
         throw std::runtime_error("The capture was not decoded to its end. " + failure);
-    if (mRequest.mRun.WasStopped() && !mRequest.mRunHadEnded)
+    if (mRequest.mRun->WasStopped() && !mRequest.mRunHadEnded)
         throw ThreadMustExitException();
 
     if (!mFile.Commit())

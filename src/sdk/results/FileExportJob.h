@@ -5,14 +5,13 @@
 
 #include <vorsk/ExportJob.h>
 
-#include <atomic>
 #include <stop_token>
 
 // An export on its way into a file. It throws std::runtime_error when the file cannot be written, and
 // ThreadMustExitException when it is cancelled.
 class FileExportJob final : public ExportJob {
 public:
-    FileExportJob(const ExportRequest& request, std::stop_token stop, std::atomic<double>& progress);
+    FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome);
 
     std::uint32_t OptionId() const override { return mRequest.mOptionId; }
     DisplayBase Base() const override { return mRequest.mBase; }
@@ -28,7 +27,7 @@ private:
 
     const ExportRequest& mRequest;
     const std::stop_token mStop;
-    std::atomic<double>& mProgress;
+    ExportOutcome& mOutcome;
     AtomicFileWriter mFile;
     std::uint64_t mNextFrame = 0;
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "sdk/results/ExportOutcome.h"
+
 #include <vorsk/AnalyzerResults.h>
 #include <vorsk/DisplayBase.h>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,7 +17,7 @@ class RunStatus;
 
 struct ExportRequest {
     const AnalyzerResults& mResults;
-    const RunStatus& mRun;
+    std::shared_ptr<const RunStatus> mRun;
     bool mRunHadEnded; // When the export was asked for.
     std::string mPath;
     DisplayBase mBase;
@@ -24,22 +26,31 @@ struct ExportRequest {
 };
 
 // The export thread of one set of results, and how its last export went.
+//
+// The thread owns its request and shares the outcome, and touches nothing else of this object, so that an export that
+// does not stop when asked can be left running (IsLeftBehind). The results that the request names must then outlive
+// the process.
 class ResultsExport {
 public:
+    // Does nothing once an export has been left behind: the plug-in's code would only be left running once more.
     void Start(ExportRequest request);
+
+    // Asks the export to stop and waits for it, up to Analyzer::kStopPatienceMilliseconds. An export that has not
+    // ended by then is left running on its own, fails with a reason that names the plug-in, and can never replace
+    // the file that it was to write.
     void Cancel();
 
-    double GetProgress() const { return mProgress; }
-    AnalyzerExportState GetState() const { return mState; }
-    std::string GetError() const;
+    bool IsLeftBehind() const { return mIsLeftBehind; }
+
+    double GetProgress() const { return mOutcome->GetProgress(); }
+    AnalyzerExportState GetState() const { return mOutcome->GetState(); }
+    std::string GetError() const { return mOutcome->GetError(); }
 
 private:
-    void Run(const ExportRequest& request, std::stop_token stop);
-    void SetOutcome(AnalyzerExportState state, std::string error);
+    static void Run(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome);
 
-    std::atomic<double> mProgress = 0;
-    std::atomic<AnalyzerExportState> mState = AnalyzerExportState::NotStarted;
-    mutable std::mutex mErrorMutex;
-    std::string mError;
-    std::jthread mThread; // Last, so that it is joined before the members that it writes are destroyed.
+    const std::shared_ptr<ExportOutcome> mOutcome = std::make_shared<ExportOutcome>();
+    std::string mPlugin; // Of the export that runs.
+    std::atomic<bool> mIsLeftBehind = false;
+    std::jthread mThread;
 };

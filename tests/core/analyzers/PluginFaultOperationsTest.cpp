@@ -7,6 +7,7 @@
 #include "support/platform/Eventually.h"
 #include "support/platform/ScratchFolder.h"
 
+#include <vorsk/AnalyzerResults.h>
 #include <vorsk/AnalyzerSettingInterface.h>
 
 #include <gmock/gmock.h>
@@ -39,7 +40,7 @@ protected:
     PluginFaultOperationsTest()
     {
         fs::create_directory(mFolder);
-        for (const char* fault : {"GetType", "DecodeAsksCursor", "DecodeSpins"})
+        for (const char* fault : {"GetType", "DecodeAsksCursor", "DecodeSpins", "ExportSpins"})
             fs::create_symlink(ProbePlugin(fault), File(fault));
         Settings::GetInstance().SetDeveloperAnalyzerFolder(mFolder.string());
     }
@@ -135,6 +136,51 @@ TEST_F(PluginFaultOperationsTest, ClosingASessionGivesUpOnlyOnADecodeThatWillNot
             EXPECT_TRUE(notices.empty());
         }
     }
+    SetLeftBehindListener({});
+}
+
+// As a decode that will not stop: the cancel gives up on the export and the user is told once. The file that it was to
+// replace stays, and neither the plug-in's analyzers nor this one run again.
+TEST_F(PluginFaultOperationsTest, CancellingAnExportThatWillNotStopGivesUpOnItAndKeepsTheEarlierFile)
+{
+    ApiServer& api = mCore.mApi;
+    std::vector<std::string> notices;
+    SetLeftBehindListener([&](const std::string& notice) { notices.push_back(notice); });
+    const std::uint32_t session = mCore.AddCapture(SomeEdges());
+    const std::uint32_t index = StartProbe("ExportSpins");
+    WaitForAnalyzerToEnd(api, index);
+    const fs::path path = ScratchFolder() / "exported.csv";
+    WriteWholeFile(path, "earlier\n");
+    ASSERT_TRUE(api.StartAnalyzerExport(index, 0, path.string(), DisplayBase::Hexadecimal));
+    ASSERT_TRUE(Eventually([&] { return IsProbeSpinning(File("ExportSpins")); }));
+    RecentLog();
+
+    api.CancelAnalyzerExport(index);
+    const std::string plugin = "\"Probe ExportSpins\" (" + File("ExportSpins").string() + ")";
+    EXPECT_EQ(api.GetAnalyzerExportProgress(index), 1.0);
+    std::string error;
+    EXPECT_EQ(api.GetAnalyzerExportState(index, error), AnalyzerExportState::Failed);
+    EXPECT_THAT(error, AllOf(HasSubstr(plugin), HasSubstr("did not stop when asked")));
+    EXPECT_THAT(RecentLog(), HasSubstr("Analyzer failure in " + plugin + ": its export did not stop when asked"));
+    EXPECT_EQ(ReadWholeFile(path), "earlier\n");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr(plugin));
+
+    // A restart would leave the plug-in's code running once more.
+    std::string refused;
+    ASSERT_TRUE(api.ApplyAnalyzerSettings(index, refused)) << refused;
+    WaitForAnalyzerToEnd(api, index);
+    EXPECT_THAT(api.GetAnalyzerFailure(index), HasSubstr("did not stop when asked"));
+    const std::weak_ptr<ServerSession> closed = api.ActiveSession();
+    api.SetActiveSession(0);
+    api.DeleteSession(session);
+    EXPECT_FALSE(closed.expired());
+
+    mCore.AddCapture(SomeEdges());
+    const std::uint32_t again = StartProbe("ExportSpins");
+    WaitForAnalyzerToEnd(api, again);
+    EXPECT_TRUE(api.IsAnalyzerHeldBack(again));
+    EXPECT_EQ(notices.size(), 1u);
     SetLeftBehindListener({});
 }
 

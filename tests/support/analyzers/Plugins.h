@@ -15,8 +15,9 @@ std::string PluginThatCrashesWhileLoaded();
 // The plug-in that fails in `call` (support/probe_plugin/Probe.cpp), in a folder that nothing scans.
 std::string ProbePlugin(const std::string& call);
 
-// Whether the "DecodeSpins" probe, loaded by the program from `file`, has a decode spinning now. A run that is asked to
-// stop before its decode has begun ends at once, so a test of a decode that never returns waits for this first.
+// Whether the "DecodeSpins" or "ExportSpins" probe, loaded by the program from `file`, is spinning now. A run that is
+// asked to stop before its decode has begun ends at once, so a test of a decode that never returns waits for this
+// first.
 bool IsProbeSpinning(const std::string& file);
 
 // An analyzer from the built library of that name ("AsyncSerial", "Spi", "I2c" or "EdgeCounter"), with these saved

@@ -6,7 +6,8 @@
 // Three faults never return from Decode: "DecodeAsksCursor" asks the input's cursor whether there is a next edge, again
 // and again without moving; "DecodeSpins" spins without calling the SDK at all; and "DecodeFloods" reads its input to
 // the end and asks again there, swallows the stop, and then adds a frame and a marker again and again, swallowing
-// whatever that throws, and says on standard error how far it has come.
+// whatever that throws, and says on standard error how far it has come. "ExportSpins" decodes nothing, and its export
+// spins without calling the SDK, as "DecodeSpins" does.
 
 #include <vorsk/AnalyzerPluginEntry.h>
 #include <vorsk/AnalyzerResults.h>
@@ -30,8 +31,14 @@ void FailIn(std::string_view call)
         throw std::runtime_error("probe fault in " + std::string(call));
 }
 
-// How often "DecodeSpins" has gone round, so that a test can know that its decode is under way.
+// How often "DecodeSpins" or "ExportSpins" has gone round, so that a test can know that the call is under way.
 std::atomic<std::uint64_t> gSpins;
+
+[[noreturn]] void Spin()
+{
+    for (;;)
+        gSpins.fetch_add(1, std::memory_order_relaxed);
+}
 
 class ProbeRow final : public AnalyzerSettingInterface {
 public:
@@ -111,7 +118,11 @@ class ProbeResults final : public AnalyzerResults {
 public:
     explicit ProbeResults(const Channel& input) : AnalyzerResults({}, {input}) {}
     std::vector<std::string> BubbleTexts(const Frame&, const Channel&, DisplayBase) const override { return {}; }
-    void Export(ExportJob&) const override {}
+    void Export(ExportJob&) const override
+    {
+        if (kFault == "ExportSpins")
+            Spin();
+    }
 };
 
 class ProbeAnalyzer final : public Analyzer2 {
@@ -144,10 +155,8 @@ public:
         }
         if (kFault == "DecodeFloods")
             SwallowTheStopAndFlood(run);
-        if (kFault == "DecodeSpins") {
-            for (;;)
-                gSpins.fetch_add(1, std::memory_order_relaxed);
-        }
+        if (kFault == "DecodeSpins")
+            Spin();
     }
     std::uint32_t Simulate(std::uint64_t newestSample, std::uint32_t sampleRateHz,
                            std::vector<SimulationChannelDescriptor*>& descriptors) override

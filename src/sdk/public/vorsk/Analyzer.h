@@ -62,7 +62,9 @@ public:
     static constexpr int kStopPatienceMilliseconds = 3000;
 
     // A worker that did not stop when asked may still be running this analyzer's code, with its results and the
-    // capture that Init named: none of them may be destroyed before the process ends.
+    // capture that Init named: none of them may be destroyed before the process ends. An export of its results that
+    // was left behind (AnalyzerResults::IsExportLeftBehind) counts too, and fails the analyzer for good at its next
+    // StartProcessing.
     bool IsLeftBehind() const;
 
     // Fails the analyzer for good, as when a call of its plug-in that it cannot do without has failed: no run starts

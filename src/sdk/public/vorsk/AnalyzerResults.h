@@ -71,8 +71,14 @@ public:
     // Exactly 1.0 once the export has ended, however it ended; GetExportState then tells how.
     double GetProgress() const;
 
-    // Returns when the export thread has ended. Harmless when none runs.
+    // Asks the export to stop and waits for it, up to Analyzer::kStopPatienceMilliseconds. Harmless when none runs. An
+    // export that has not ended by then is left running on its own (IsExportLeftBehind): it fails, never writes its
+    // file, and no later export of these results starts.
     void CancelExport();
+
+    // An export that did not stop when asked may still be running the plug-in's code on these results, which must
+    // therefore not be destroyed before the process ends.
+    bool IsExportLeftBehind() const;
 
     AnalyzerExportState GetExportState() const;
 
