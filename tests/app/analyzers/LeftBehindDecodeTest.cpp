@@ -1,11 +1,9 @@
 #include "support/analyzers/Plugins.h"
-#include "support/app/WindowTest.h"
-#include "support/platform/ScratchFolder.h"
+#include "support/app/ProbeWindowTest.h"
 #include "ui/analysis/analyzers/AnalyzerStack.h"
 #include "ui/analysis/analyzers/AnalyzerWidget.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMessageBox>
 #include <gmock/gmock.h>
 
@@ -22,23 +20,12 @@ using testing::HasSubstr;
 enum class Ending { NewCapture, ClosedTab, RemovedAnalyzer, RunAgain };
 
 // A decode that never returns, saved as the one analyzer of every capture.
-class LeftBehindDecodeTest : public WindowTest, public testing::WithParamInterface<Ending> {
+class LeftBehindDecodeTest : public ProbeWindowTest, public testing::WithParamInterface<Ending> {
 protected:
     LeftBehindDecodeTest()
+        : ProbeWindowTest("DecodeSpins",
+                          {{.mPluginName = "Probe DecodeSpins", .mSettingsText = "input=0@1;", .mClientName = ""}})
     {
-        std::filesystem::create_directory(mFolder);
-        std::filesystem::create_symlink(ProbePlugin("DecodeSpins"), mFile);
-        Settings& settings = Settings::GetInstance();
-        settings.SetDeveloperAnalyzerFolder(mFolder.string());
-        settings.SetSavedAnalyzers(
-            {{.mPluginName = "Probe DecodeSpins", .mSettingsText = "input=0@1;", .mClientName = ""}});
-    }
-
-    const QLabel& Status() const
-    {
-        Settle();
-        return *Display().findChild<AnalyzerStack*>()->findChild<AnalyzerWidget*>()->findChild<QLabel*>(
-            "AnalyzerStatus");
     }
 
     void ChooseInEntryMenu(const QString& row) const
@@ -73,9 +60,6 @@ protected:
             count += qobject_cast<const QMessageBox*>(window) && window->isVisible();
         return count;
     }
-
-    const std::filesystem::path mFolder = ScratchFolder() / "developer";
-    const std::filesystem::path mFile = mFolder / "Spins.dll";
 };
 
 // The user is told once what the decode costs and what it stops; a later capture only says, in the entry, that the
@@ -84,7 +68,7 @@ TEST_P(LeftBehindDecodeTest, TheUserIsToldOnceWhatTheDecodeCostsAndLaterCaptures
 {
     OpenWindow();
     Capture();
-    ASSERT_TRUE(RunUntil([&] { return Status().text() == "[ 0% ]" && IsProbeSpinning(mFile); }));
+    ASSERT_TRUE(RunUntil([&] { return StatusOf(0).text() == "[ 0% ]" && IsProbeSpinning(mFile); }));
 
     End(GetParam());
     ASSERT_TRUE(RunUntil([] { return FindShownWindow<QMessageBox>() != nullptr; }));
@@ -102,8 +86,8 @@ TEST_P(LeftBehindDecodeTest, TheUserIsToldOnceWhatTheDecodeCostsAndLaterCaptures
     Capture();
     // A removed analyzer is not in the set-up that the capture copies.
     if (GetParam() != Ending::RemovedAnalyzer) {
-        ASSERT_TRUE(RunUntil([&] { return Status().text() == "[ Not run ]"; }));
-        EXPECT_THAT(Status().toolTip().toStdString(),
+        ASSERT_TRUE(RunUntil([&] { return StatusOf(0).text() == "[ Not run ]"; }));
+        EXPECT_THAT(StatusOf(0).toolTip().toStdString(),
                     AllOf(HasSubstr("Not run"), HasSubstr(mFile.string()), HasSubstr("once Vorsk is restarted")));
     }
     EXPECT_EQ(ShownBoxes(), 0);

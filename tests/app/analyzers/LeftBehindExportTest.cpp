@@ -1,11 +1,8 @@
 #include "support/analyzers/Plugins.h"
-#include "support/app/WindowTest.h"
+#include "support/app/ProbeWindowTest.h"
 #include "support/platform/ScratchFolder.h"
 #include "ui/analysis/analyzers/AnalyzerExport.h"
-#include "ui/analysis/analyzers/AnalyzerStack.h"
-#include "ui/analysis/analyzers/AnalyzerWidget.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <gmock/gmock.h>
 
@@ -18,27 +15,13 @@ using testing::AllOf;
 using testing::HasSubstr;
 
 // An export that never returns, of the one analyzer that every capture has.
-class LeftBehindExportTest : public WindowTest {
+class LeftBehindExportTest : public ProbeWindowTest {
 protected:
     LeftBehindExportTest()
+        : ProbeWindowTest("ExportSpins",
+                          {{.mPluginName = "Probe ExportSpins", .mSettingsText = "input=0@1;", .mClientName = ""}})
     {
-        std::filesystem::create_directory(mFolder);
-        std::filesystem::create_symlink(ProbePlugin("ExportSpins"), mFile);
-        Settings& settings = Settings::GetInstance();
-        settings.SetDeveloperAnalyzerFolder(mFolder.string());
-        settings.SetSavedAnalyzers(
-            {{.mPluginName = "Probe ExportSpins", .mSettingsText = "input=0@1;", .mClientName = ""}});
     }
-
-    const QLabel& Status() const
-    {
-        Settle();
-        return *Display().findChild<AnalyzerStack*>()->findChild<AnalyzerWidget*>()->findChild<QLabel*>(
-            "AnalyzerStatus");
-    }
-
-    const std::filesystem::path mFolder = ScratchFolder() / "developer";
-    const std::filesystem::path mFile = mFolder / "Spins.dll";
 };
 
 // The dialog's Cancel gives up on the export instead of freezing the program: the earlier file stays, the user is told
@@ -68,7 +51,7 @@ TEST_F(LeftBehindExportTest, CancellingTheDialogGivesUpOnTheExportAndTheProgramC
 
     ShowAndActivate(Window());
     Capture();
-    ASSERT_TRUE(RunUntil([&] { return Status().text() == "[ Not run ]"; }));
+    ASSERT_TRUE(RunUntil([&] { return StatusOf(0).text() == "[ Not run ]"; }));
     EXPECT_EQ(FindShownWindow<QMessageBox>(), nullptr);
 
     CloseWindow();

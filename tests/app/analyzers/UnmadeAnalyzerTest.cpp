@@ -1,44 +1,26 @@
-#include "support/analyzers/Plugins.h"
-#include "support/app/WindowTest.h"
-#include "support/platform/ScratchFolder.h"
+#include "support/app/ProbeWindowTest.h"
 #include "ui/analysis/analyzers/AnalyzerStack.h"
 #include "ui/analysis/analyzers/AnalyzerWidget.h"
 
 #include <vorsk/AnalyzerResults.h>
 
-#include <QLabel>
 #include <QMessageBox>
 #include <gmock/gmock.h>
-
-#include <filesystem>
 
 namespace {
 
 using testing::HasSubstr;
 
 // A saved analyzer whose plug-in throws as it makes one, beside one that works.
-class UnmadeAnalyzerTest : public WindowTest {
+class UnmadeAnalyzerTest : public ProbeWindowTest {
 protected:
     UnmadeAnalyzerTest()
+        : ProbeWindowTest(
+              "CreateAnalyzer",
+              {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;", .mClientName = ""},
+               {.mPluginName = "Probe CreateAnalyzer", .mSettingsText = "input=1@1;number=5;", .mClientName = "Mine"}})
     {
-        std::filesystem::create_directory(mFolder);
-        std::filesystem::create_symlink(ProbePlugin("CreateAnalyzer"), mFile);
-        Settings& settings = Settings::GetInstance();
-        settings.SetDeveloperAnalyzerFolder(mFolder.string());
-        settings.SetSavedAnalyzers(
-            {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;", .mClientName = ""},
-             {.mPluginName = "Probe CreateAnalyzer", .mSettingsText = "input=1@1;number=5;", .mClientName = "Mine"}});
     }
-
-    const QLabel& StatusOf(int entry) const
-    {
-        Settle();
-        return *Display().findChild<AnalyzerStack*>()->findChildren<AnalyzerWidget*>().at(entry)->findChild<QLabel*>(
-            "AnalyzerStatus");
-    }
-
-    const std::filesystem::path mFolder = ScratchFolder() / "developer";
-    const std::filesystem::path mFile = mFolder / "Probe.dll";
 };
 
 TEST_F(UnmadeAnalyzerTest, ShowsAsFailedWithoutABoxAtTheStartAndIsSavedAsItWas)
