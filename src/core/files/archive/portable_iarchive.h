@@ -23,6 +23,10 @@
 // file from outside, since it trusts class ids, object ids and counts. Here the code that reads decides the class, the
 // ids must be the ones that the writer has to give, and no count or length may exceed the bytes that remain.
 //
+// What it reads may take far more memory than the file's bytes, and the system may end the program before it refuses
+// any of it, so the memory that texts and lists take is asked of the memory guard as it grows: std::bad_alloc when the
+// guard refuses it.
+//
 // Every fault is a boost::archive::archive_exception, after which the archive cannot be used any more. Pointers may be
 // null and enumerations out of range: checking what the values mean is the caller's part.
 class portable_iarchive {
@@ -122,8 +126,11 @@ private:
     template <class Item, class Container>
     void ReadItems(Container& items)
     {
+        // A list or a tree keeps a node beside each item.
+        constexpr std::uint64_t kItemBytes = sizeof(Item) + (std::same_as<Container, std::vector<Item>> ? 0 : 32);
         items.clear();
         for (std::uint32_t count = BeginItems(!std::same_as<Item, bool>); count > 0; --count) {
+            Take(kItemBytes);
             Item item{};
             Read(item);
             items.insert(items.end(), std::move(item));
@@ -138,6 +145,8 @@ private:
     };
 
     void RequireBytes(std::uint64_t count) const;
+    // Memory that the reading is about to take.
+    void Take(std::uint64_t bytes);
     std::int8_t ReadByte();
     std::uint64_t ReadInteger(int width, bool isSigned);
     bool ReadTrackingFlag();
@@ -158,4 +167,5 @@ private:
     std::uint16_t mLibraryVersion = 3; // That of an archive without a header.
     std::map<std::type_index, ClassState> mClasses;
     std::uint32_t mTrackedObjectCount = 0;
+    std::uint64_t mUntoldBytes = 0; // taken, and not yet asked of the guard
 };
