@@ -126,10 +126,16 @@ private:
     template <class Item, class Container>
     void ReadItems(Container& items)
     {
-        // A list or a tree keeps a node beside each item.
-        constexpr std::uint64_t kItemBytes = sizeof(Item) + (std::same_as<Container, std::vector<Item>> ? 0 : 32);
+        constexpr bool kIsArray = std::same_as<Container, std::vector<Item>>;
+        // A tree keeps a node beside each item.
+        constexpr std::uint64_t kItemBytes = sizeof(Item) + (kIsArray ? 0 : 32);
         items.clear();
         for (std::uint32_t count = BeginItems(!std::same_as<Item, bool>); count > 0; --count) {
+            // An array that is full moves what it holds into twice the room, both of which it holds meanwhile.
+            if constexpr (kIsArray && !std::same_as<Item, bool>) {
+                if (items.size() == items.capacity())
+                    Take(items.size() * sizeof(Item));
+            }
             Take(kItemBytes);
             Item item{};
             Read(item);
