@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -19,7 +20,7 @@ constexpr std::uint64_t kVersion1NoLimit = std::uint64_t{1} << 62;
 
 const std::uint64_t kPageBytes = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 
-// Without the streams' locale and buffers: the guard reads these often.
+// Without the streams' locale and buffers.
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,16 +65,16 @@ std::optional<std::uint64_t> FindFigure(std::string_view text, std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> ReadFigure(const std::filesystem::path& file, std::string_view name)
+std::optional<std::uint64_t> ReadFigure(KeptFile& file, std::string_view name)
 {
-    const std::optional<std::string> text = ReadFile(file);
+    const std::optional<std::string_view> text = file.Read();
     return text ? FindFigure(*text, name) : std::nullopt;
 }
 
 // A limit file holds a number or "max"; a group without the file has no limit of that kind either.
-std::uint64_t ReadLimit(const std::filesystem::path& file)
+std::uint64_t ReadLimit(KeptFile& file)
 {
-    const std::optional<std::string> text = ReadFile(file);
+    const std::optional<std::string_view> text = file.Read();
     const std::optional<std::uint64_t> value = text ? ParseNumber(*text) : std::nullopt;
     return value.value_or(kNoMemoryLimit);
 }
@@ -156,22 +157,31 @@ std::optional<std::string> FindGroupPath(std::string_view groups, int version)
 
 } // namespace
 
-MemoryLimits::MemoryLimits(std::filesystem::path root) : mRoot(std::move(root)) {}
-
-std::shared_ptr<const MemoryLimits::Membership> MemoryLimits::GetMembership() const
+MemoryLimits::MemoryLimits(std::filesystem::path root)
+    : mRoot(std::move(root)), mGroupList(mRoot / "proc/self/cgroup"), mMachineFigures(mRoot / "proc/meminfo"),
+      mProcessPages(mRoot / "proc/self/statm")
 {
-    std::string groupList = ReadFile(mRoot / "proc/self/cgroup").value_or("");
-    const std::scoped_lock lock(mMembershipLock);
-    if (!mMembership || mMembership->mGroupList != groupList) {
-        std::vector<Group> groups = FindGroups(groupList);
-        mMembership = std::make_shared<const Membership>(Membership{std::move(groupList), std::move(groups)});
-    }
-    return mMembership;
 }
 
-std::vector<MemoryLimits::Group> MemoryLimits::FindGroups(const std::string& groupList) const
+MemoryLimits::Group::Group(const std::filesystem::path& folder, bool isVersion1)
+    : mIsVersion1(isVersion1), mLimit(folder / (isVersion1 ? "memory.limit_in_bytes" : "memory.max")),
+      mHigh(isVersion1 ? std::filesystem::path() : folder / "memory.high"),
+      mUsage(folder / (isVersion1 ? "memory.usage_in_bytes" : "memory.current")), mFigures(folder / "memory.stat")
 {
-    std::vector<Group> groups;
+}
+
+void MemoryLimits::FollowMembership() const
+{
+    const std::string_view groupList = mGroupList.Read().value_or("");
+    if (mGroupListFound != groupList) {
+        mGroupListFound = std::string(groupList);
+        FindGroups(*mGroupListFound);
+    }
+}
+
+void MemoryLimits::FindGroups(std::string_view groupList) const
+{
+    mGroups.clear();
     const std::optional<std::string> mounts = ReadFile(mRoot / "proc/self/mountinfo");
     for (const int version : {2, 1}) {
         const std::optional<std::string> path = FindGroupPath(groupList, version);
@@ -188,20 +198,22 @@ std::vector<MemoryLimits::Group> MemoryLimits::FindGroups(const std::string& gro
         // Every level, also one without the controller's limit files yet: a parent may hand the controller down, and
         // its files then appear, while the process stays where it is.
         std::filesystem::path folder = mRoot / std::filesystem::path(mount->mPoint).relative_path();
-        std::vector<Group> levels = {{folder, version == 1}};
+        std::vector<std::filesystem::path> levels = {folder};
         for (const std::filesystem::path& name : below) {
             if (name != "." && !name.empty())
-                levels.push_back({folder /= name, version == 1});
+                levels.push_back(folder /= name);
         }
-        groups.insert(groups.end(), levels.rbegin(), levels.rend());
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            mGroups.emplace_back(*level, version == 1);
     }
-    return groups;
 }
 
 std::uint64_t MemoryLimits::GetAvailableBytes(const ProcessMemoryLimits& limits) const
 {
+    const std::scoped_lock lock(mLookLock);
+    FollowMembership();
     std::uint64_t available = std::min(GetMachineAvailableBytes(), GetProcessAvailableBytes(limits));
-    for (const Group& group : GetMembership()->mGroups)
+    for (Group& group : mGroups)
         available = std::min(available, GetGroupAvailableBytes(group));
     return available;
 }
@@ -209,7 +221,7 @@ std::uint64_t MemoryLimits::GetAvailableBytes(const ProcessMemoryLimits& limits)
 // What programs can take before the system starts to end them, swap included.
 std::uint64_t MemoryLimits::GetMachineAvailableBytes() const
 {
-    const std::optional<std::string> figures = ReadFile(mRoot / "proc/meminfo");
+    const std::optional<std::string_view> figures = mMachineFigures.Read();
     const std::optional<std::uint64_t> memoryKiB = figures ? FindFigure(*figures, "MemAvailable:") : std::nullopt;
     if (!memoryKiB)
         return kNoMemoryLimit;
@@ -222,7 +234,7 @@ std::uint64_t MemoryLimits::GetProcessAvailableBytes(const ProcessMemoryLimits& 
         return kNoMemoryLimit;
     // Far cheaper to make than the status file: the address space in use, then what is resident, shared, the text, the
     // libraries, and the private writable data with the main stack, all in pages.
-    const std::optional<std::string> pages = ReadFile(mRoot / "proc/self/statm");
+    const std::optional<std::string_view> pages = mProcessPages.Read();
     if (!pages)
         return kNoMemoryLimit;
     const std::vector<std::string_view> fields = Split(*pages, ' ');
@@ -239,24 +251,24 @@ std::uint64_t MemoryLimits::GetProcessAvailableBytes(const ProcessMemoryLimits& 
 
 // The file cache that has not been used lately is counted as the group's, but the system takes it back before it ends
 // anything: without it, a group that has only read or written much would look full.
-std::uint64_t MemoryLimits::GetGroupAvailableBytes(const Group& group)
+std::uint64_t MemoryLimits::GetGroupAvailableBytes(Group& group)
 {
     std::uint64_t limit = 0;
     std::uint64_t used = 0;
     std::uint64_t reclaimable = 0;
     if (group.mIsVersion1) {
-        limit = ReadLimit(group.mFolder / "memory.limit_in_bytes");
+        limit = ReadLimit(group.mLimit);
         if (limit >= kVersion1NoLimit)
             return kNoMemoryLimit;
-        used = ReadLimit(group.mFolder / "memory.usage_in_bytes");
-        reclaimable = ReadFigure(group.mFolder / "memory.stat", "total_inactive_file").value_or(0);
+        used = ReadLimit(group.mUsage);
+        reclaimable = ReadFigure(group.mFigures, "total_inactive_file").value_or(0);
     } else {
         // Above its high mark, the group is held back hard, which would stall a capture just as surely.
-        limit = std::min(ReadLimit(group.mFolder / "memory.max"), ReadLimit(group.mFolder / "memory.high"));
+        limit = std::min(ReadLimit(group.mLimit), ReadLimit(group.mHigh));
         if (limit == kNoMemoryLimit)
             return kNoMemoryLimit;
-        used = ReadLimit(group.mFolder / "memory.current");
-        reclaimable = ReadFigure(group.mFolder / "memory.stat", "inactive_file").value_or(0);
+        used = ReadLimit(group.mUsage);
+        reclaimable = ReadFigure(group.mFigures, "inactive_file").value_or(0);
     }
     // A limit without a usage tells nothing.
     if (used == kNoMemoryLimit)

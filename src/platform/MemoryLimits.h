@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/KeptFile.h"
+
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace Platform {
 
@@ -27,36 +30,43 @@ public:
     explicit MemoryLimits(std::filesystem::path root);
 
     // The bytes that the process may still take before the least generous of them refuses it, or the system ends it.
-    // kNoMemoryLimit when nothing tells. Reads a few small files; any thread.
+    // kNoMemoryLimit when nothing tells. Reads a few small files; any thread, one look at a time.
     //
     // A process may be moved into another control group at any time, and a limit set on any level of it, so each look
-    // reads the process's list of groups and the limits of every level. The mounts are long to read, and are read again
-    // only when that list has changed.
+    // reads the process's list of groups and the limits of every level. The files stay open between looks, since
+    // opening one takes longer than reading it. The mounts are long to read, and are read again only when that list
+    // has changed.
     std::uint64_t GetAvailableBytes(const ProcessMemoryLimits& limits) const;
 
 private:
     // One level of a control group's hierarchy, whose limit binds everything below it.
     struct Group {
-        std::filesystem::path mFolder;
+        Group(const std::filesystem::path& folder, bool isVersion1);
+
         bool mIsVersion1 = false;
+        // Version 1: the limit, the usage and the figures; version 2: the limit, the high mark, the usage and the
+        // figures.
+        KeptFile mLimit;
+        KeptFile mHigh;
+        KeptFile mUsage;
+        KeptFile mFigures;
     };
 
-    // Where the process stands for one content of its list of groups.
-    struct Membership {
-        std::string mGroupList; // as /proc/self/cgroup gave it
-        // Innermost first, each hierarchy up to the top that the process can see.
-        std::vector<Group> mGroups;
-    };
-
-    std::shared_ptr<const Membership> GetMembership() const;
-    std::vector<Group> FindGroups(const std::string& groupList) const;
+    // Rebuilds mGroups when the process's list of groups is not the one that they were found for.
+    void FollowMembership() const;
+    void FindGroups(std::string_view groupList) const;
     std::uint64_t GetMachineAvailableBytes() const;
     std::uint64_t GetProcessAvailableBytes(const ProcessMemoryLimits& limits) const;
-    static std::uint64_t GetGroupAvailableBytes(const Group& group);
+    static std::uint64_t GetGroupAvailableBytes(Group& group);
 
     const std::filesystem::path mRoot;
-    mutable std::mutex mMembershipLock;
-    mutable std::shared_ptr<const Membership> mMembership;
+    mutable std::mutex mLookLock; // Guards everything below: a look reads into the files' buffers.
+    mutable KeptFile mGroupList;
+    mutable KeptFile mMachineFigures;
+    mutable KeptFile mProcessPages;
+    mutable std::optional<std::string> mGroupListFound; // as /proc/self/cgroup gave it when mGroups were found
+    // Innermost first, each hierarchy up to the top that the process can see.
+    mutable std::deque<Group> mGroups;
 };
 
 } // namespace Platform

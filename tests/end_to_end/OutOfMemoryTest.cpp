@@ -7,6 +7,7 @@
 #include "support/end_to_end/ProgramOnDesktop.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/MemoryGroup.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -41,46 +42,6 @@ std::uint64_t AddressSpaceOf(qint64 processId)
     }
     return 0;
 }
-
-// A memory control group below the test's own, which the system ends a process in when its limit is reached. Empty
-// where the system does not let the test make one: version 1 needs root, version 2 a group whose controllers are
-// handed down.
-class MemoryGroup {
-public:
-    explicit MemoryGroup(std::uint64_t limitBytes)
-    {
-        std::ifstream groups("/proc/self/cgroup");
-        for (std::string line; std::getline(groups, line);) {
-            if (const std::size_t at = line.find(":memory:"); at != std::string::npos)
-                mFolder = "/sys/fs/cgroup/memory" + line.substr(at + 8) + "/vorsk-test-" + std::to_string(getpid());
-        }
-        std::error_code error;
-        if (mFolder.empty() || !std::filesystem::create_directory(mFolder, error) ||
-            !Write("memory.limit_in_bytes", std::to_string(limitBytes)))
-            mFolder.clear();
-    }
-
-    ~MemoryGroup()
-    {
-        // The group goes once the kernel has let go of the process that was in it.
-        if (!mFolder.empty()) {
-            EXPECT_TRUE(Eventually([&] { return rmdir(mFolder.c_str()) == 0; }));
-        }
-    }
-
-    bool Exists() const { return !mFolder.empty(); }
-    bool Join(qint64 processId) { return Write("cgroup.procs", std::to_string(processId)); }
-    std::uint64_t GetPeakBytes() const { return std::stoull(ReadWholeFile(mFolder / "memory.max_usage_in_bytes")); }
-
-private:
-    bool Write(const char* file, const std::string& value)
-    {
-        std::ofstream stream(mFolder / file);
-        return static_cast<bool>(stream << value << std::flush);
-    }
-
-    std::filesystem::path mFolder;
-};
 
 void SetUpTheSixteenChannelCapture()
 {
@@ -214,7 +175,7 @@ TEST(OutOfMemory, AMemoryGroupJoinedAfterTheFirstCaptureEndsTheNextWithTheNotice
     ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
 
     // What the process has taken stays charged where it was; the limit binds all that it takes from now on.
-    ASSERT_TRUE(group.Join(program.processId()));
+    ASSERT_TRUE(group.Join(static_cast<pid_t>(program.processId())));
     ASSERT_EQ(script.Ask("SET_CAPTURE_SECONDS,1000"), "ACK");
     script.Send("CAPTURE\0"s);
     const auto logShows = [&](const std::string& text) { return ReadWholeFile(log).find(text) != std::string::npos; };

@@ -21,10 +21,13 @@ void MemoryGuard::Require(std::uint64_t bytes)
     if ((mBytesSinceLook += bytes) < kBytesPerLook)
         return;
 
-    if (mGetAvailableBytes() < kReserveBytes) {
+    // The reserve covers what is taken between two looks. A single taking of more must find room for all of it above
+    // the reserve: a list that doubles its room, for one, copies all that it holds at once.
+    const std::uint64_t needed = kReserveBytes + (bytes > kBytesPerLook ? bytes : 0);
+    if (mGetAvailableBytes() < needed) {
         // The memory of a capture that was closed may still count as ours.
         Platform::ReleaseFreedMemory();
-        if (mGetAvailableBytes() < kReserveBytes)
+        if (mGetAvailableBytes() < needed)
             throw std::bad_alloc();
     }
     mBytesSinceLook = 0;

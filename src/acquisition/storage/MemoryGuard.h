@@ -18,7 +18,8 @@ public:
 
     explicit MemoryGuard(std::function<std::uint64_t()> getAvailableBytes);
 
-    // Call it before taking the bytes. Throws std::bad_alloc while only the reserve is left. Any thread.
+    // Call it before taking the bytes. Throws std::bad_alloc while only the reserve is left, or, for more than the
+    // bytes per look at once, when they do not fit above it. Any thread.
     void Require(std::uint64_t bytes);
 
     // What could still be taken before Require refuses, once the allocator has handed back what it keeps. Any thread.

@@ -258,6 +258,12 @@ void ProgressManagerImplementation::LoadDeviceType(DeviceType deviceType)
     mState.mDataSources.insert(std::move(source));
 }
 
+void ProgressManagerImplementation::RestoreInitialDataFlag(bool available)
+{
+    const std::lock_guard lock(mMutex);
+    mState.mInitialProcessedDataAvalible = available;
+}
+
 void ProgressManagerImplementation::EvaluateTrigger()
 {
     if (mState.mTriggered || !mState.mTriggerPending)

@@ -66,6 +66,10 @@ public:
     void Restore(ProgressRecord record);
     // Older files store their data source without a device type. There must be exactly one source.
     void LoadDeviceType(DeviceType deviceType);
+    // Registering an algorithm clears whether every data source has processed samples, so that the first data of a
+    // capture that follows is told again. A loaded capture's data never grows, so its analyzers, registered after the
+    // load, put back what the file stored.
+    void RestoreInitialDataFlag(bool available);
 
 private:
     // These expect mMutex to be held.

@@ -114,8 +114,11 @@ std::uint32_t ApiServer::LoadFile(const std::string& path, FlatCaptureSettings& 
         *pcClient = content.mClient;
         pcClient->mAnalyzerLabels = LabelsOfAvailable(content, GetAvailableAnalyzers());
     }
+    ProgressManagerImplementation& progress = *session->mProgressManager;
     const std::uint32_t id = AddSession(std::move(session));
     const AnalyzersRecord& analyzers = content.mAnalyzers;
     LoadAnalyzers(analyzers.mNames, analyzers.mSettingsTexts, analyzers.mUseSystemDisplayBase, analyzers.mDisplayBases);
+    // So that a save of the loaded session writes what the file holds.
+    progress.RestoreInitialDataFlag(content.mProgress.mInitialProcessedDataAvalible);
     return id;
 }

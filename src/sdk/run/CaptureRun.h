@@ -5,6 +5,8 @@
 #include <vorsk/DecodeRun.h>
 
 #include <deque>
+#include <memory>
+#include <mutex>
 
 class CaptureFeed;
 
@@ -14,6 +16,7 @@ public:
     CaptureRun(CaptureFeed& feed, AnalyzerResults& results) : mFeed(feed), mResults(results) {}
 
     std::uint32_t SampleRateHz() const override;
+    // Any thread of the decode's: a plug-in may open its cursors from threads of its own while Decode runs.
     ChannelCursor& OpenChannel(const Channel& channel) override;
 
 private:
@@ -21,5 +24,6 @@ private:
 
     CaptureFeed& mFeed;
     AnalyzerResults& mResults;
-    std::deque<StoreCursor> mCursors;
+    std::mutex mCursorsLock;
+    std::deque<std::unique_ptr<StoreCursor>> mCursors;
 };

@@ -26,6 +26,18 @@ TEST(MemoryGuard, RefusesBeforeTheSystemRunsOutAndGrantsAgainOnceThereIsRoom)
     EXPECT_NO_THROW(guard.Require(kChunk));
 }
 
+// The reserve covers what is taken between two looks; a taking of more than that at once must fit above it.
+TEST(MemoryGuard, ALargeTakingIsGrantedOnlyWhenItFitsAboveTheReserve)
+{
+    constexpr std::uint64_t kLarge = 4 * MemoryGuard::kBytesPerLook;
+    std::uint64_t available = MemoryGuard::kReserveBytes + kLarge + MemoryGuard::kBytesPerLook;
+    MemoryGuard guard([&] { return available; });
+    EXPECT_NO_THROW(guard.Require(kLarge));
+    available -= kLarge;
+    EXPECT_THROW(guard.Require(kLarge), std::bad_alloc);
+    EXPECT_NO_THROW(guard.Require(MemoryGuard::kBytesPerLook)) << "one the size of a look is covered by the reserve";
+}
+
 TEST(MemoryGuard, TheSystemTellsHowMuchIsLeft)
 {
     EXPECT_GT(Platform::GetAvailableMemory(), 1u << 20);

@@ -1,15 +1,24 @@
 #include "core/files/archive/portable_iarchive.h"
 
+#include "acquisition/storage/MemoryGuard.h"
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
 #include <istream>
+#include <utility>
 
 using boost::archive::archive_exception;
 
 namespace {
 
 constexpr int kNoClass = -1;
+
+// Small takings are told to the guard together, each long text in pieces. Both stay well below the guard's bytes per
+// look, so that it looks while there is room.
+constexpr std::uint64_t kTellGuardEveryBytes = 1 << 20;
+constexpr std::uint64_t kTextPieceBytes = 8 << 20;
 
 std::uint64_t MeasureRest(std::streambuf& buffer)
 {
@@ -57,8 +66,16 @@ void portable_iarchive::load(std::string& text)
 {
     const auto length = Load<std::uint64_t>();
     RequireBytes(length);
-    text.resize(length);
-    load_binary(text.data(), text.size());
+    text.clear();
+    // Only addresses: the pages are taken as the pieces are read into them.
+    text.reserve(length);
+    while (text.size() < length) {
+        const std::size_t done = text.size();
+        const std::size_t piece = std::min(length - done, kTextPieceBytes);
+        Take(piece);
+        text.resize(done + piece);
+        load_binary(text.data() + done, piece);
+    }
 }
 
 void portable_iarchive::load_binary(void* data, std::size_t size)
@@ -68,6 +85,13 @@ void portable_iarchive::load_binary(void* data, std::size_t size)
     const auto count = static_cast<std::streamsize>(size);
     if (count != 0 && mBuffer.sgetn(static_cast<char*>(data), count) != count)
         throw archive_exception(archive_exception::input_stream_error);
+}
+
+void portable_iarchive::Take(std::uint64_t bytes)
+{
+    mUntoldBytes += bytes;
+    if (mUntoldBytes >= kTellGuardEveryBytes)
+        MemoryGuard::Instance().Require(std::exchange(mUntoldBytes, 0));
 }
 
 void portable_iarchive::RequireBytes(std::uint64_t count) const

@@ -23,6 +23,10 @@
 // file from outside, since it trusts class ids, object ids and counts. Here the code that reads decides the class, the
 // ids must be the ones that the writer has to give, and no count or length may exceed the bytes that remain.
 //
+// What it reads may take far more memory than the file's bytes, and the system may end the program before it refuses
+// any of it, so the memory that texts and lists take is asked of the memory guard as it grows: std::bad_alloc when the
+// guard refuses it.
+//
 // Every fault is a boost::archive::archive_exception, after which the archive cannot be used any more. Pointers may be
 // null and enumerations out of range: checking what the values mean is the caller's part.
 class portable_iarchive {
@@ -122,8 +126,17 @@ private:
     template <class Item, class Container>
     void ReadItems(Container& items)
     {
+        constexpr bool kIsArray = std::same_as<Container, std::vector<Item>>;
+        // A tree keeps a node beside each item.
+        constexpr std::uint64_t kItemBytes = sizeof(Item) + (kIsArray ? 0 : 32);
         items.clear();
         for (std::uint32_t count = BeginItems(!std::same_as<Item, bool>); count > 0; --count) {
+            // An array that is full moves what it holds into twice the room, both of which it holds meanwhile.
+            if constexpr (kIsArray && !std::same_as<Item, bool>) {
+                if (items.size() == items.capacity())
+                    Take(items.size() * sizeof(Item));
+            }
+            Take(kItemBytes);
             Item item{};
             Read(item);
             items.insert(items.end(), std::move(item));
@@ -138,6 +151,8 @@ private:
     };
 
     void RequireBytes(std::uint64_t count) const;
+    // Memory that the reading is about to take.
+    void Take(std::uint64_t bytes);
     std::int8_t ReadByte();
     std::uint64_t ReadInteger(int width, bool isSigned);
     bool ReadTrackingFlag();
@@ -158,4 +173,5 @@ private:
     std::uint16_t mLibraryVersion = 3; // That of an archive without a header.
     std::map<std::type_index, ClassState> mClasses;
     std::uint32_t mTrackedObjectCount = 0;
+    std::uint64_t mUntoldBytes = 0; // taken, and not yet asked of the guard
 };
