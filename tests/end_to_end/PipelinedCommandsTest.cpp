@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 
@@ -31,6 +32,15 @@ constexpr std::size_t kReadBlockSize = 16 * 1024;
 // Long enough for bytes sent after a long command to have reached the program while it still runs: with a wait that
 // is too short, a test could pass where it should fail, but never the other way round.
 constexpr auto kWhileItRuns = 200ms;
+// What a client that sends on during a long command may make the program grow by: what it reads ahead, and the
+// allocator's own pieces, but nothing like what the client sends.
+constexpr long kMostGrowthKilobytes = 4 * 1024;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers hold freed memory back and keep memory of their own.
+constexpr bool kJudgesFigures = false;
+#else
+constexpr bool kJudgesFigures = true;
+#endif
 
 // A named pipe that the program writes to as to a file. Nothing that it writes goes out until the test reads, so a
 // command that writes there lasts as long as the test likes.
@@ -257,4 +267,30 @@ TEST_F(PipelinedCommandsTest, WhatAClientSentDuringALongCommandRunsAfterItThough
         EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(saved); })) << (resets ? "reset" : "closed");
         EXPECT_EQ(AutomationClient(Port()).Ask("GET_SAMPLE_RATE"), mRate);
     }
+}
+
+// A client that sends on during a long command is read only a little way ahead: the rest waits in the network's
+// buffers, however much it has to send, and all of it runs once the command has ended.
+TEST_F(PipelinedCommandsTest, WhatAClientSendsDuringALongCommandWaitsUnreadAndRunsAfterIt)
+{
+    const HeldPipe pipe(mFolder + "/samples.mat");
+    RawClient client(Port());
+    client.Send("EXPORT_ALL_MATLAB," + pipe.Path() + '\0');
+    const long before = mProgram->AnonymousKilobytes();
+    const std::string query = "GET_SAMPLE_RATE\0"s;
+    const std::string queries = Repeated(query, (64 << 20) / query.size());
+    std::size_t sent = client.SendUntil(queries, [] { return true; });
+    const long grown = mProgram->AnonymousKilobytes() - before;
+    std::cout << "Sent " << sent / 1024 << " KiB during the export before the sends blocked; the program grew by "
+              << grown << " KiB" << std::endl;
+    EXPECT_LT(sent, queries.size());
+    EXPECT_TRUE(!kJudgesFigures || grown <= kMostGrowthKilobytes);
+
+    sent += client.Send(std::string_view(queries).substr(sent, (query.size() - sent % query.size()) % query.size()));
+    client.ShutDownSending();
+    EXPECT_FALSE(pipe.ReadToEnd().empty());
+    const std::string expected = "ACK" + Repeated(mRate, sent / query.size());
+    const std::string received = client.Receive(expected.size() + 1);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << received.substr(0, 100);
 }
