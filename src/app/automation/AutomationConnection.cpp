@@ -93,7 +93,7 @@ bool AutomationConnection::IsBehindWithReplies() const
 
 bool AutomationConnection::HasWork() const
 {
-    return !mIsAborted && (!mCommands.IsEmpty() || mSocket->HasInput());
+    return !mIsAborted && !IsCommandUnderWay() && (!mCommands.IsEmpty() || mSocket->HasInput());
 }
 
 qint64 AutomationConnection::HeldBytes() const
@@ -115,10 +115,15 @@ void AutomationConnection::Resume()
         Qt::QueuedConnection);
 }
 
-// A command may open a dialog, whose event loop calls this again. The commands that this turn has taken wait for it to
-// close, while those that come meanwhile are read and run at once.
+// A command may open a dialog, whose event loop calls this again. Until it has closed, and until a command that is
+// answered later has its reply, nothing more is run: what this turn has taken, and what comes meanwhile, waits and
+// runs afterwards in order, when the turn goes on or the connection is resumed.
 void AutomationConnection::RunCommands()
 {
+    if (IsCommandUnderWay()) {
+        ReadAhead();
+        return;
+    }
     const QPointer self(this);
     const auto turnEnd = std::chrono::steady_clock::now() + kTurnTime;
     CommandBatch batch;
@@ -140,9 +145,14 @@ void AutomationConnection::RunCommands()
             taken = static_cast<qint64>(batch.Size());
         }
         const std::string command = batch.TakeFirst();
+        mIsCommandRunning = true;
         emit CommandSignal(this, command);
         if (!self)
             return;
+        mIsCommandRunning = false;
+        // Its reply resumes the connection.
+        if (mLaterReplies > 0)
+            break;
     }
     // They came before whatever a turn within this one left.
     mCommands.Prepend(std::move(batch));
@@ -174,15 +184,38 @@ bool AutomationConnection::MayGoOn()
 bool AutomationConnection::ReadCommands(qint64& readThisTurn)
 {
     while (mCommands.IsEmpty() && readThisTurn < kTurnReadSize) {
-        const QByteArray bytes = mSocket->Read(kReadBlockSize);
-        if (bytes.isEmpty())
+        const qint64 read = ReadBlock();
+        if (read == 0)
             break;
-        readThisTurn += bytes.size();
-        mReadBytes += bytes.size();
-        mBudget.Read(bytes.size());
-        mCommands = mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())});
+        readThisTurn += read;
     }
     return !mCommands.IsEmpty();
+}
+
+// So that what the client sent after the command that is under way still runs if it closes or resets the connection
+// meanwhile, that is read as far as one turn's share, unless the client is held back. The rest stays in the socket,
+// which announces it again only once this reads, and the client's sends block.
+void AutomationConnection::ReadAhead()
+{
+    const auto waitingBytes = [this] { return static_cast<qint64>(mCommands.Size() + mBuffer.UnfinishedSize()); };
+    while (!mIsAborted && waitingBytes() < kTurnReadSize && !IsOverLimits() && mBudget.MayRead(*this) &&
+           ReadBlock() > 0) {
+    }
+    mBudget.Changed();
+}
+
+// The commands that the block completes go after those that wait. Returns the bytes read.
+qint64 AutomationConnection::ReadBlock()
+{
+    const QByteArray bytes = mSocket->Read(kReadBlockSize);
+    if (bytes.isEmpty())
+        return 0;
+    mReadBytes += bytes.size();
+    mBudget.Read(bytes.size());
+    CommandBatch completed = mBuffer.Append({bytes.data(), static_cast<std::size_t>(bytes.size())});
+    completed.Prepend(std::exchange(mCommands, {}));
+    mCommands = std::move(completed);
+    return bytes.size();
 }
 
 // Once the client sends no more and all it sent has run and been answered, or the server has ended the connection. A

@@ -23,8 +23,11 @@ class TcpSocket;
 // or while it holds much of what the budget of all clients allows. The client's own sends then block, as with any TCP
 // server, and go on once it reads.
 //
-// The commands of one connection run in turns of a few hundred, or of about a millisecond, between which the event
-// loop serves the other connections and the window.
+// The commands of one connection run one after another, in the order in which they came: the next starts only once the
+// one before has been answered, also when that one waits in a dialog, or returns and is answered once its work has
+// ended. Meanwhile what this client sends on is read as far as one turn's share, and the rest waits in the network's
+// buffers. They run in turns of a few hundred, or of about a millisecond, between which the event loop serves the
+// other connections and the window.
 class AutomationConnection : public QObject {
     Q_OBJECT
 
@@ -52,7 +55,8 @@ public:
     bool IsBehindWithReplies() const;
     // Whether replies to this client's commands wait anywhere.
     bool AwaitsReplies() const { return mUnsentReplyBytes > 0 || mUnsentFiles > 0; }
-    // Whether a turn would find something to do: commands read and not yet run, or input that waits.
+    // Whether a turn would find something to do: commands read and not yet run, or input that waits, and no command of
+    // this client's that has not been answered.
     bool HasWork() const;
     // All that the program holds for this client: the replies to its commands wherever they wait, the commands that
     // have not run or not ended, and what waits to be handed to its socket.
@@ -64,8 +68,8 @@ public:
     quint16 Port() const { return mPort; }
 
 signals:
-    // One command, in the order in which they came. A receiver may run an event loop, during which this can be emitted
-    // again with the commands that follow, and the connection can be deleted.
+    // One command, in the order in which they came. A receiver may run an event loop, during which the connection can
+    // be deleted, and the commands of other connections are emitted; this connection's next command waits for it.
     void CommandSignal(AutomationConnection* asker, const std::string& command);
 
 private:
@@ -77,8 +81,12 @@ private:
     };
 
     void RunCommands();
+    // One of this client's commands runs, or waits for its work to end to be answered.
+    bool IsCommandUnderWay() const { return mIsCommandRunning || mLaterReplies > 0; }
     // False when no complete command has come. A turn reads a bounded amount, which `readThisTurn` counts.
     bool ReadCommands(qint64& readThisTurn);
+    void ReadAhead();
+    qint64 ReadBlock();
     // While it returns false, the commands wait until the connection is resumed.
     bool MayGoOn();
     void FinishIfDone();
@@ -100,6 +108,8 @@ private:
     qint64 mTakenCommandBytes = 0;
     qint64 mReadBytes = 0;
     int mRunningTurns = 0;
+    // A command has been handed out and has not returned; one at a time.
+    bool mIsCommandRunning = false;
     // Commands that have returned and wait for their work to end to be answered.
     int mLaterReplies = 0;
     bool mIsTurnQueued = false;

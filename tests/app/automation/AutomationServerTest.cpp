@@ -42,17 +42,18 @@ protected:
 
     std::string Ask(const std::string& command) { return mClient->Ask(command); }
 
-    // Those that would all succeed on a tab with samples and an analyzer, were the window not busy.
-    void ExpectChangesRefused()
+    // Those that would all succeed on a tab with samples and an analyzer, were the window not busy. Asked by a client
+    // none of whose own commands is under way, as those that follow one wait for it.
+    void ExpectChangesRefused(AutomationClient& client)
     {
-        const std::string length = Ask("GET_NUM_SAMPLES");
+        const std::string length = client.Ask("GET_NUM_SAMPLES");
         for (const std::string& command :
              {"CAPTURE"s, "CAPTURE_TO_FILE," + mFolder + "/x", "SAVE_TO_FILE," + mFolder + "/x",
               "LOAD_FROM_FILE," + mFolder + "/saved.vorskdata", "EXPORT_ALL_MATLAB," + mFolder + "/x",
               "EXPORT_ANALYZER,1," + mFolder + "/x", "SET_CAPTURE_SECONDS,7"s, "SET_SAMPLE_RATE,2000000"s})
-            EXPECT_EQ(Ask(command), "NAK") << command;
+            EXPECT_EQ(client.Ask(command), "NAK") << command;
         EXPECT_THAT(length, testing::EndsWith("\nACK"));
-        EXPECT_EQ(Ask("GET_NUM_SAMPLES"), length);
+        EXPECT_EQ(client.Ask("GET_NUM_SAMPLES"), length);
     }
 
     std::string ShownNotices() const
@@ -301,15 +302,19 @@ TEST_F(AutomationServerTest, NothingChangesUnderACaptureOrADialog)
     QDialog dialog;
     dialog.setModal(true);
     dialog.show();
-    ExpectChangesRefused();
+    ExpectChangesRefused(*mClient);
     dialog.close();
 
+    // The query that follows the capture waits for it, while another client is answered at once.
     ASSERT_EQ(Ask("SET_CAPTURE_SECONDS,1000"), "ACK");
-    mClient->Send("CAPTURE_TO_FILE," + mFolder + "/x\0"s);
+    mClient->Send("CAPTURE_TO_FILE," + mFolder + "/x\0GET_NUM_SAMPLES\0"s);
     ASSERT_TRUE(RunUntil([this] { return Window().IsCollecting(); }));
-    ExpectChangesRefused();
+    AutomationClient other(mPort);
+    const std::string length = other.Ask("GET_NUM_SAMPLES");
+    ExpectChangesRefused(other);
     FindShownWindow<ProgressDialog>()->Abort();
-    EXPECT_EQ(mClient->Receive(), "NAK");
+    // The newest connection takes the replies.
+    EXPECT_EQ(other.Receive(3 + length.size()), "NAK" + length);
     EXPECT_THAT(FileNamesIn(mFolder), testing::ElementsAre("saved.vorskdata"));
 }
 
@@ -337,6 +342,25 @@ TEST_F(AutomationServerTest, ACaptureThatDoesNotStartLeavesNothingPending)
     Capture();
     EXPECT_EQ(Ask("GET_ANALYZERS"), "I2C, 1\nACK");
     EXPECT_THAT(FileNamesIn(mFolder), testing::IsEmpty());
+}
+
+// What the client sends while its command waits for the user is read only once the question has closed.
+TEST_F(AutomationServerTest, ACommandThatWaitsForAQuestionHoldsItsClientsNextCommandsButNoOtherClients)
+{
+    AddAnalyzer("I2C", {0, 1});
+    ASSERT_EQ(Ask("SET_SAMPLE_RATE,100000"), "ACK");
+    AutomationClient other(mPort);
+    const std::string rate = other.Ask("GET_SAMPLE_RATE");
+    WhenModalOpens([&](QWidget& question) {
+        mClient->Send("SET_SAMPLE_RATE,1000000\0GET_SAMPLE_RATE\0"s);
+        EXPECT_EQ(other.Ask("GET_SAMPLE_RATE"), rate);
+        EXPECT_EQ(other.Ask("SET_SAMPLE_RATE,1000000"), "NAK");
+        EXPECT_EQ(other.Ask("GET_SAMPLE_RATE"), rate);
+        question.close();
+    });
+    mClient->Send("CAPTURE\0"s);
+    const std::string replies = "NAKACK1000000\n0\nACK";
+    EXPECT_EQ(other.Receive(replies.size()), replies);
 }
 
 TEST_F(AutomationServerTest, ACaptureWhoseThreadsAreRefusedIsAnsweredWithNakAndTheNextOneRuns)
@@ -370,12 +394,13 @@ TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsR
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
 
-    WhenModalOpens([this](QWidget& dialog) {
-        ExpectChangesRefused();
+    AutomationClient other(mPort);
+    WhenModalOpens([&](QWidget& dialog) {
+        ExpectChangesRefused(other);
         ClickButton(dialog, "Cancel");
     });
     mClient->Send("EXPORT_ALL_MATLAB," + pipe + "\0GET_ANALYZERS\0"s);
-    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+    EXPECT_EQ(other.Receive(6), "NAKACK");
     close(reader);
 }
 
