@@ -1,4 +1,5 @@
-// Saves and exports to streams: a stream gets the file under the name given, with no ending added.
+// Saves and exports to streams: one that takes nothing holds up neither the window nor the server, can be cancelled
+// and does not keep the program from ending; a stream gets the file under the name given, with no ending added.
 
 #include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
@@ -27,12 +28,48 @@ using namespace std::string_literals;
 using testing::EndsWith;
 
 // What the start of each kind of file holds; the files are binary, and not printed.
+constexpr std::string_view kSessionFileStart = "Data save2";
 constexpr std::string_view kMatlabFileStart = "digital_sample_rate_hz";
 
 bool BeginsWith(const std::string& bytes, std::string_view start)
 {
     return bytes.substr(0, 64).find(start) != std::string::npos;
 }
+
+// A named pipe that the test has open for reading and never reads, with the smallest buffer that the system allows,
+// so that a file of a few pages fills it.
+class UnreadPipe {
+public:
+    UnreadPipe() : mPath(ScratchFolder() / "unread.pipe")
+    {
+        if (mkfifo(mPath.c_str(), 0600) != 0 || (mReader = open(mPath.c_str(), O_RDONLY | O_NONBLOCK)) < 0)
+            throw std::runtime_error("no pipe");
+        fcntl(mReader, F_SETPIPE_SZ, 4096);
+    }
+    ~UnreadPipe() { close(mReader); }
+    UnreadPipe(const UnreadPipe&) = delete;
+    UnreadPipe& operator=(const UnreadPipe&) = delete;
+
+    bool IsFull() const
+    {
+        int waiting = 0;
+        return ioctl(mReader, FIONREAD, &waiting) == 0 && waiting >= fcntl(mReader, F_GETPIPE_SZ);
+    }
+    // Reads what it holds now.
+    std::string Take() const
+    {
+        std::string taken;
+        char block[4096];
+        for (ssize_t size; (size = read(mReader, block, sizeof block)) > 0;)
+            taken.append(block, static_cast<std::size_t>(size));
+        return taken;
+    }
+
+    const std::string mPath;
+
+private:
+    int mReader = -1;
+};
 
 // A named pipe whose reader takes everything until the writer closes.
 class ReadPipe {
@@ -89,6 +126,41 @@ void Capture(AutomationClient& script)
 
 } // namespace
 
+// The save waits on the pipe on a thread of its own: another client is answered, and the first request to end is
+// heeded at once.
+TEST(StreamSaveTest, ASaveToAPipeThatIsNeverReadHoldsUpNobodyAndTheProgramEndsWhenAsked)
+{
+    RunningProgram program;
+    AutomationClient script(program.GetPort());
+    Capture(script);
+    const UnreadPipe pipe;
+    script.Send("SAVE_TO_FILE," + pipe.mPath + "\0"s);
+    ASSERT_TRUE(Eventually([&] { return pipe.IsFull(); }));
+
+    AutomationClient other(program.GetPort());
+    EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
+    EXPECT_EQ(program.EndBy(SIGTERM), 0);
+}
+
+// Standard output is a pipe that the test reads only when it looks at the log: the save to it waits without holding up
+// the server, and once the pipe is read the whole file arrives and the save is answered.
+TEST(StreamSaveTest, ASaveToAStandardOutputThatIsNotReadWaitsForItsReaderWithoutHoldingUpTheServer)
+{
+    RunningProgram program({}, {}, RunningProgram::Output::Pipe);
+    AutomationClient script(program.GetPort());
+    Capture(script);
+    script.Send("SAVE_TO_FILE,/dev/stdout\0"s);
+    ASSERT_TRUE(Eventually(BecomesIdle(program)));
+
+    AutomationClient other(program.GetPort());
+    const std::string rate = other.Ask("GET_SAMPLE_RATE");
+    EXPECT_THAT(rate, EndsWith("\nACK"));
+    // The log is read from here on, and the save's reply goes to the newest client.
+    ASSERT_TRUE(program.LogShows(std::string(kSessionFileStart)));
+    EXPECT_EQ(other.Receive(), "ACK");
+    EXPECT_EQ(program.EndBy(SIGTERM), 0);
+}
+
 // Neither the export nor the window adds an ending to a stream's name, which would make a file beside it.
 TEST(StreamSaveTest, AMatlabExportToAStreamGoesToTheStreamUnderTheNameGiven)
 {
@@ -107,3 +179,47 @@ TEST(StreamSaveTest, AMatlabExportToAStreamGoesToTheStreamUnderTheNameGiven)
     EXPECT_FALSE(fs::exists("/dev/stderr.mat"));
     fs::remove("/dev/stderr.mat");
 }
+
+// In the window: a save to a pipe that nobody reads shows its progress, Escape cancels it and the client is told, and
+// so does Cancel for a save from the menu under the pipe's own name. Meanwhile queries are answered.
+TEST(StreamSaveTest, ASaveToAPipeShowsItsProgressAndIsCancelledFromTheWindow)
+{
+    const std::uint16_t port = EnableAutomationServer();
+    Settings::GetInstance().SetAllowInternetAccess(false);
+    Settings::GetInstance().Save();
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    AutomationClient script(port);
+    Capture(script);
+    UnreadPipe pipe;
+
+    script.Send("SAVE_TO_FILE," + pipe.mPath + "\0"s);
+    const QString progress = desktop.WaitForActiveWindow("^Save Progress$");
+    ASSERT_TRUE(Eventually([&] { return pipe.IsFull(); }));
+    AutomationClient other(port);
+    EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
+    desktop.Xdotool({"key", "--window", progress, "Escape"});
+    EXPECT_EQ(other.Receive(), "NAK");
+    EXPECT_TRUE(BeginsWith(pipe.Take(), kSessionFileStart));
+
+    // The menu's save: the name of an existing pipe is kept as it is, and the question whether to replace it is yes.
+    desktop.Xdotool({"key", "--window", running.mWindow, "ctrl+s"});
+    desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$");
+    desktop.Xdotool({"type", "--delay", "1", QString::fromStdString(pipe.mPath)});
+    desktop.Xdotool({"key", "Return"});
+    desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$");
+    desktop.Xdotool({"key", "alt+y"});
+    const QString again = desktop.WaitForActiveWindow("^Save Progress$");
+    ASSERT_TRUE(Eventually([&] { return pipe.IsFull(); }));
+    EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
+    desktop.Xdotool({"key", "--window", again, "Escape"});
+    EXPECT_TRUE(BeginsWith(pipe.Take(), kSessionFileStart));
+    EXPECT_FALSE(fs::exists(pipe.mPath + ".vorskdata"));
+    ASSERT_TRUE(Eventually([&] { return !desktop.HasWindow("^Save Progress$"); }));
+    EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
+
+    running.mProgram.terminate();
+    EXPECT_TRUE(running.mProgram.waitForFinished(120'000));
+    EXPECT_EQ(running.mProgram.exitCode(), 0);
+}
+
