@@ -124,6 +124,17 @@ void Capture(AutomationClient& script)
     ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
 }
 
+// The program makes its pipe for the system's requests to end before any other.
+std::string FirstPipeOf(const RunningProgram& program)
+{
+    for (int descriptor = 3;; ++descriptor) {
+        const fs::path name = "/proc/" + std::to_string(program.GetProcessId()) + "/fd/" + std::to_string(descriptor);
+        std::error_code closed;
+        if (fs::read_symlink(name, closed).string().starts_with("pipe:"))
+            return "/proc/self/fd/" + std::to_string(descriptor);
+    }
+}
+
 } // namespace
 
 // The save waits on the pipe on a thread of its own: another client is answered, and the first request to end is
@@ -223,3 +234,15 @@ TEST(StreamSaveTest, ASaveToAPipeShowsItsProgressAndIsCancelledFromTheWindow)
     EXPECT_EQ(running.mProgram.exitCode(), 0);
 }
 
+// Bytes that a save puts into the pipe through which the system asks the program to end are no such request. Whether
+// the save itself is refused or swallowed, the program goes on answering, and a real request still ends it.
+TEST(StreamSaveTest, ASaveIntoTheProgramsOwnEndRequestPipeNeitherEndsNorHoldsTheProgram)
+{
+    RunningProgram program;
+    AutomationClient script(program.GetPort());
+    Capture(script);
+    script.Ask("SAVE_TO_FILE," + FirstPipeOf(program));
+    EXPECT_THAT(script.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
+    EXPECT_EQ(program.CountInLog("Ending at the request"), 0u);
+    EXPECT_EQ(program.EndBy(SIGTERM), 0);
+}
