@@ -166,9 +166,18 @@ TEST(StreamSaveTest, ASaveToAStandardOutputThatIsNotReadWaitsForItsReaderWithout
     AutomationClient other(program.GetPort());
     const std::string rate = other.Ask("GET_SAMPLE_RATE");
     EXPECT_THAT(rate, EndsWith("\nACK"));
-    // The log is read from here on, and the save's reply goes to the newest client.
-    ASSERT_TRUE(program.LogShows(std::string(kSessionFileStart)));
+    // From here the log is read, on a thread of its own while the newest client waits for the save's reply.
+    std::atomic<bool> isAnswered = false;
+    std::thread reading([&] {
+        while (!isAnswered) {
+            program.Log();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     EXPECT_EQ(other.Receive(), "ACK");
+    isAnswered = true;
+    reading.join();
+    EXPECT_NE(program.Log().find(kSessionFileStart), std::string::npos);
     EXPECT_EQ(program.EndBy(SIGTERM), 0);
 }
 
