@@ -214,25 +214,27 @@ TEST(StreamSaveTest, ASaveToAPipeShowsItsProgressAndIsCancelledFromTheWindow)
     UnreadPipe pipe;
 
     script.Send("SAVE_TO_FILE," + pipe.mPath + "\0"s);
-    const QString progress = desktop.WaitForActiveWindow("^Save Progress$");
+    desktop.WaitForActiveWindow("^Save Progress$");
     ASSERT_TRUE(Eventually([&] { return pipe.IsFull(); }));
     AutomationClient other(port);
     EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
-    desktop.Xdotool({"key", "--window", progress, "Escape"});
+    desktop.Xdotool({"key", "Escape"});
     EXPECT_EQ(other.Receive(), "NAK");
     EXPECT_TRUE(BeginsWith(pipe.Take(), kSessionFileStart));
 
     // The menu's save: the name of an existing pipe is kept as it is, and the question whether to replace it is yes.
-    desktop.Xdotool({"key", "--window", running.mWindow, "ctrl+s"});
-    desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$");
+    desktop.WaitForActiveWindow("^Brelix Vorsk");
+    desktop.Xdotool({"key", "ctrl+s"});
+    const QString fileDialog = desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$");
     desktop.Xdotool({"type", "--delay", "1", QString::fromStdString(pipe.mPath)});
     desktop.Xdotool({"key", "Return"});
-    desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$");
+    // The question has the file dialog's title.
+    ASSERT_TRUE(Eventually([&] { return desktop.WaitForActiveWindow("^Save Vorsk Settings & Data$") != fileDialog; }));
     desktop.Xdotool({"key", "alt+y"});
-    const QString again = desktop.WaitForActiveWindow("^Save Progress$");
+    desktop.WaitForActiveWindow("^Save Progress$");
     ASSERT_TRUE(Eventually([&] { return pipe.IsFull(); }));
     EXPECT_THAT(other.Ask("GET_SAMPLE_RATE"), EndsWith("\nACK"));
-    desktop.Xdotool({"key", "--window", again, "Escape"});
+    desktop.Xdotool({"key", "Escape"});
     EXPECT_TRUE(BeginsWith(pipe.Take(), kSessionFileStart));
     EXPECT_FALSE(fs::exists(pipe.mPath + ".vorskdata"));
     ASSERT_TRUE(Eventually([&] { return !desktop.HasWindow("^Save Progress$"); }));
