@@ -35,7 +35,12 @@ EndRequestWatcher::EndRequestWatcher()
 void EndRequestWatcher::MeetRequest()
 {
     Platform::DrainEndRequests();
-    LogEndRequest(Platform::GetEndRequestSignal());
+    // A request is noted before its byte is written. Bytes without one came from elsewhere, such as a save to the
+    // pipe's name under /proc, and ask for nothing.
+    const int signalNumber = Platform::GetEndRequestSignal();
+    if (signalNumber == 0)
+        return;
+    LogEndRequest(signalNumber);
     QCoreApplication::exit(0);
 }
 

@@ -22,6 +22,7 @@ class AnalyzerSettingInterface;
 class ApiClientSettings;
 class RangeMeter;
 class SearchQuery;
+class SessionFileSave;
 class TriggerSettings;
 struct SearchRequest;
 enum class AnalyzerExportState;
@@ -107,8 +108,13 @@ public:
 
     // ---- Session files; paths are UTF-8 ----
 
-    // Writes the active session, which must be a finished capture, with the client's half of it. Any failure throws a
-    // std::exception whose text is fit to show, and leaves an earlier file of that name as it was.
+    // Starts writing the active session, which must be a finished capture, with the client's half of it, on a thread
+    // of its own; the job says how it went. What it needs is taken now, so the session may change or go meanwhile. A
+    // session that cannot be saved throws a std::exception whose text is fit to show.
+    virtual std::unique_ptr<SessionFileSave> StartSaveFile(const std::string& path,
+                                                           const ApiClientSettings& client) = 0;
+    // The same, waiting for the end. Any failure throws a std::exception whose text is fit to show, and leaves an
+    // earlier file of that name as it was.
     virtual void SaveFile(const std::string& path, const ApiClientSettings& client) = 0;
     // Makes a new active session of the file, starts its analyzers, fills both records and returns the id. A file that
     // is refused gives 0 and changes nothing. One that the memory ran short for throws a FileNeedsMemoryError, and

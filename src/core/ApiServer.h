@@ -74,6 +74,7 @@ public:
     void DeleteSession(std::uint32_t sessionId) override;
 
     // Session files
+    std::unique_ptr<SessionFileSave> StartSaveFile(const std::string& path, const ApiClientSettings& client) override;
     void SaveFile(const std::string& path, const ApiClientSettings& client) override;
     std::uint32_t LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,
                            ApiClientSettings& client) override;

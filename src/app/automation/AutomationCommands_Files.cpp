@@ -6,6 +6,7 @@
 #include "core/session/ServerSession.h"
 #include "core/session/Session.h"
 #include "foundation/settings/Settings.h"
+#include "platform/StreamName.h"
 #include "ui/analysis/analyzers/AnalyzerExport.h"
 #include "ui/analysis/data_export/RunDataExport.h"
 #include "ui/dialogs/SaveFileDialog.h"
@@ -127,8 +128,9 @@ AutomationCommands::Outcome AutomationCommands::SocketExportAllMatlab(const QStr
     settings.mSamplesRageType = ExportRange::AllTime;
     const ExportTimeline timeline = ExportTimeline::Of(*capture);
     timeline.SetRange(settings, timeline.GetWholeSpan());
+    // A stream, such as a pipe or /dev/stderr, is written under its own name.
     settings.mFileName = path.toStdString();
-    if (!settings.mFileName.ends_with(".mat"))
+    if (!settings.mFileName.ends_with(".mat") && !Platform::NamesExistingStream(settings.mFileName))
         settings.mFileName += ".mat";
     Settings::GetInstance().SetDataExportSettings(settings);
 

@@ -4,9 +4,11 @@
 #include "app/files/ClientSettings.h"
 #include "app/files/IntermediateFile.h"
 #include "app/files/OlderProgram.h"
+#include "app/files/RunSessionSave.h"
 #include "core/ApiServer.h"
 #include "core/files/FileNeedsMemoryError.h"
 #include "core/files/FileStreams.h"
+#include "core/files/SessionFileSave.h"
 #include "core/session/ServerSession.h"
 #include "foundation/NumberFormatting.h"
 #include "foundation/VorskDebug.h"
@@ -147,16 +149,16 @@ FileResult VorskWindow::SaveFile(const std::string& path)
     session->SetZoom(view.GetZoom());
     session->SetPan(view.GetPan());
 
+    std::unique_ptr<SessionFileSave> save;
     try {
-        const auto waitCursor = ShowWaitCursor();
-        mApi->SaveFile(path, GetClientSettings(*session, *mApi));
+        save = mApi->StartSaveFile(path, GetClientSettings(*session, *mApi));
     } catch (const std::exception& error) {
-        VORSK_LOG("Saving file failed, most likely due to permissions error.");
+        VORSK_LOG("Saving file failed: %s", error.what());
         VORSK_LOG("path %s", path.c_str());
         return FileResult::Failure(kSaveErrorTitle, QString::fromStdString("The capture could not be saved to " + path +
                                                                            ".\n" + error.what() + "."));
     }
-    return FileResult::Success();
+    return RunSessionSave(*save);
 }
 
 FileResult VorskWindow::CheckSamplesToExport() const

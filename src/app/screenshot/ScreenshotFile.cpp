@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Settings.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/StreamName.h"
 #include "ui/dialogs/SaveFileDialog.h"
 #include "ui/widgets/Notice.h"
 
@@ -25,9 +26,17 @@ bool IsPngName(const QString& path)
     return EndsWithAny(path, {"png", "PNG"});
 }
 
+bool IsJpegName(const QString& path)
+{
+    return EndsWithAny(path, {"jpg", "JPG", "jpeg", "JPEG"});
+}
+
+// A stream, such as a pipe, keeps its name and gets a PNG picture, as a name without an ending does.
 QString CompleteName(const QString& path, const QString&)
 {
-    return IsPngName(path) || EndsWithAny(path, {"jpg", "JPG", "jpeg", "JPEG"}) ? path : QString(path + ".png");
+    return IsPngName(path) || IsJpegName(path) || Platform::NamesExistingStream(path.toStdString())
+               ? path
+               : QString(path + ".png");
 }
 
 // Returns the reason for a failure.
@@ -58,11 +67,11 @@ void SaveScreenshotToFile(QWidget* parent, const QImage& picture)
         return;
 
     const QString name = QString::fromStdString(*path);
-    if (const std::optional<QString> failure = WritePicture(picture, *path, IsPngName(name))) {
+    if (const std::optional<QString> failure = WritePicture(picture, *path, !IsJpegName(name))) {
         ShowPlainNotice(parent, QMessageBox::Warning, "Save File",
                         QString("The screenshot could not be saved to\n%1\n\n%2").arg(name, *failure));
         return;
     }
-    settings.SetUsePngByDefault(IsPngName(name));
+    settings.SetUsePngByDefault(!IsJpegName(name));
     settings.Save();
 }

@@ -87,10 +87,11 @@ public:
 
     // ---- Files: files/VorskWindow_Files.cpp. Paths are UTF-8 ----
 
-    // Each of these may be called at any time, shows nothing and returns how it went: pass that to ShowFileMessage.
+    // Each of these may be called at any time, shows no message and returns how it went: pass that to ShowFileMessage.
     // Opens the file, in a new tab, as its extension says.
     FileResult OpenFile(const std::string& path);
-    // Saves the capture of the tab that is shown under exactly that name.
+    // Saves the capture of the tab that is shown under exactly that name, behind a progress window that can cancel it
+    // and during which the event loop goes on (RunSessionSave); a cancelled save fails with nothing to tell.
     FileResult SaveFile(const std::string& path);
     // Succeeds if the tab that is shown holds a finished capture with samples, as every export needs.
     FileResult CheckSamplesToExport() const;

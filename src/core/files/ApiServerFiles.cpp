@@ -10,6 +10,7 @@
 #include "core/files/RestoreSession.h"
 #include "core/files/SessionFile.h"
 #include "core/files/SessionFileError.h"
+#include "core/files/SessionFileSave.h"
 #include "core/session/ServerSession.h"
 #include "foundation/VorskDebug.h"
 #include "foundation/settings/TriggerSettings.h"
@@ -63,7 +64,7 @@ std::shared_ptr<ServerSession> ReadEitherFormat(std::ifstream& file, ApiClientSe
 
 } // namespace
 
-void ApiServer::SaveFile(const std::string& path, const ApiClientSettings& client)
+std::unique_ptr<SessionFileSave> ApiServer::StartSaveFile(const std::string& path, const ApiClientSettings& client)
 {
     const std::shared_ptr<ServerSession> session = ActiveSession();
     SessionFileError::ThrowUnless(session->mDeviceCollection && !session->mIsCapturing &&
@@ -85,7 +86,14 @@ void ApiServer::SaveFile(const std::string& path, const ApiClientSettings& clien
     if (!content.mClient.mTriggerSetup)
         content.mClient.mTriggerSetup = std::make_shared<TriggerSettings>();
 
-    ReplaceFile(path, [&content](std::ostream& stream) { WriteSessionFile(stream, std::move(content)); });
+    return std::make_unique<SessionFileSave>(path, std::move(content));
+}
+
+void ApiServer::SaveFile(const std::string& path, const ApiClientSettings& client)
+{
+    const std::unique_ptr<SessionFileSave> save = StartSaveFile(path, client);
+    if (save->Wait() != SessionFileSave::State::Succeeded)
+        throw SessionFileError(save->GetError());
 }
 
 std::uint32_t ApiServer::LoadFile(const std::string& path, FlatCaptureSettings& captureSettings,

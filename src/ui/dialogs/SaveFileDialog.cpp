@@ -1,6 +1,7 @@
 #include "ui/dialogs/SaveFileDialog.h"
 
 #include "foundation/settings/Settings.h"
+#include "platform/StreamName.h"
 #include "ui/widgets/PlainText.h"
 
 #include <QFileDialog>
@@ -20,7 +21,9 @@ bool MayWrite(QWidget* parent, const QString& caption, const QFileInfo& file)
 PathCompleter WithExtension(const QString& extension)
 {
     return [extension](const QString& path, const QString&) {
-        return path.endsWith(extension) ? path : QString(path + extension);
+        return path.endsWith(extension) || Platform::NamesExistingStream(path.toStdString())
+                   ? path
+                   : QString(path + extension);
     };
 }
 

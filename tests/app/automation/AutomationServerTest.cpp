@@ -404,6 +404,40 @@ TEST_F(AutomationServerTest, QueriesAreAnsweredDuringAnExportAndACancelledOneIsR
     close(reader);
 }
 
+// A save waits on such a pipe as the export does, behind its progress window, and so does the save of a capture.
+TEST_F(AutomationServerTest, QueriesAreAnsweredDuringASaveToAPipeAndACancelledOneIsRefused)
+{
+    OpenTab({.mSampleCount = 10'000'000, .mSignals = {PeriodicSignal(1000, 104, 50'000, 1)}});
+    const std::string pipe = mFolder + "/pipe.vorskdata";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+
+    WhenModalOpens([this](QWidget& dialog) {
+        ExpectChangesRefused();
+        ClickButton(dialog, "Cancel");
+    });
+    mClient->Send("SAVE_TO_FILE," + pipe + "\0GET_ANALYZERS\0"s);
+    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+
+    char block[65536];
+    while (read(reader, block, sizeof block) > 0) {
+    }
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* dialog = FindShownWindow<ExportProgressDialog>()) {
+            cancel.stop();
+            ClickButton(*dialog, "Cancel");
+        }
+    });
+    cancel.start(1);
+    ASSERT_EQ(Ask("SET_CAPTURE_SECONDS,0.5"), "ACK");
+    EXPECT_EQ(Ask("CAPTURE_TO_FILE," + pipe), "NAK");
+    EXPECT_TRUE(ShownSession()) << "the capture stays in its tab";
+    close(reader);
+}
+
 // A cancel that comes once the file is in its place is too late, and the user is told so.
 TEST_F(AutomationServerTest, ACancelOnceTheFileIsInPlaceIsAnsweredAsACompletedExport)
 {

@@ -6,6 +6,7 @@
 #include "core/files/ApiClientSettings.h"
 #include "support/app/WindowTest.h"
 #include "support/platform/ScratchFolder.h"
+#include "ui/analysis/data_export/ExportProgressDialog.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -48,13 +49,14 @@ protected:
         QApplication::sendEvent(&window, &drop);
     }
 
-    // Gives each modal dialog in turn the next answer: a name for a file dialog, a caption for a question.
+    // Gives each modal dialog in turn the next answer: a name for a file dialog, a caption for a question. A save's
+    // progress window asks nothing, and closes when the save has ended.
     static void RunAnswering(QStringList answers, const std::function<void()>& action)
     {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
+            if (!dialog || qobject_cast<ExportProgressDialog*>(dialog))
                 return;
             const QString answer = answers.isEmpty() ? "" : answers.takeFirst();
             auto* question = qobject_cast<QMessageBox*>(dialog);

@@ -1,5 +1,7 @@
 #include "ui/analysis/analyzers/ExportFileTypes.h"
 
+#include "platform/StreamName.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -47,5 +49,7 @@ ExportFileTypes::Choice ExportFileTypes::Choose(const QString& path, const QStri
     }
     const auto selected = std::ranges::find(mTypes, selectedFilter, FilterOf);
     const FileType& type = selected == mTypes.end() ? mTypes.front() : *selected;
+    if (Platform::NamesExistingStream(path.toStdString()))
+        return {path, type};
     return {path + "." + ExtensionOf(type), type};
 }

@@ -23,7 +23,8 @@ public:
     QString GetFilter() const;
     QString GetProposedName() const;
 
-    // The type that the path names. If it names none: the selected filter's type, with its extension appended.
+    // The type that the path names. If it names none: the selected filter's type, with its extension appended unless
+    // the path names an existing stream, which is written under its own name.
     Choice Choose(const QString& path, const QString& selectedFilter) const;
 
 private:

@@ -27,6 +27,9 @@ TEST(ExportFileTypes, TheNameDecidesTheTypeAndOtherwiseTheFilter)
         {"a", "Table(*.csv)", "a.csv", "csv"},
         {"a.dat", "Log(*.log)", "a.dat.log", "log"},
         {"a", "", "a.txt", "txt"},
+        // A stream keeps its name, which is all of it.
+        {"/dev/stdout", "Log(*.log)", "/dev/stdout", "log"},
+        {"/dev/null", "", "/dev/null", "txt"},
     };
     for (const auto& expected : cases) {
         const ExportFileTypes::Choice choice = ExportFileTypes(kTypes, {}).Choose(expected.mTyped, expected.mFilter);
