@@ -265,6 +265,8 @@ TEST_F(PipelinedCommandsTest, WhatAClientSentDuringALongCommandRunsAfterItThough
         std::this_thread::sleep_for(kWhileItRuns);
         EXPECT_FALSE(pipe.ReadToEnd().empty());
         EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(saved); })) << (resets ? "reset" : "closed");
+        // The save's window closes a moment after its file is in place; until then a change is refused.
+        EXPECT_TRUE(Eventually([&] { return AutomationClient(Port()).Ask("SET_CAPTURE_SECONDS,0.3") == "ACK"; }));
         EXPECT_EQ(AutomationClient(Port()).Ask("GET_SAMPLE_RATE"), mRate);
     }
 }

@@ -414,12 +414,14 @@ TEST_F(AutomationServerTest, QueriesAreAnsweredDuringASaveToAPipeAndACancelledOn
     ASSERT_GE(reader, 0);
     fcntl(reader, F_SETPIPE_SZ, 4096);
 
-    WhenModalOpens([this](QWidget& dialog) {
-        ExpectChangesRefused();
+    // The asking connection waits for its save; another one is answered meanwhile, and takes the replies.
+    AutomationClient other(mPort);
+    WhenModalOpens([&](QWidget& dialog) {
+        ExpectChangesRefused(other);
         ClickButton(dialog, "Cancel");
     });
     mClient->Send("SAVE_TO_FILE," + pipe + "\0GET_ANALYZERS\0"s);
-    EXPECT_EQ(mClient->Receive(6), "NAKACK");
+    EXPECT_EQ(other.Receive(6), "NAKACK");
 
     char block[65536];
     while (read(reader, block, sizeof block) > 0) {
@@ -432,8 +434,8 @@ TEST_F(AutomationServerTest, QueriesAreAnsweredDuringASaveToAPipeAndACancelledOn
         }
     });
     cancel.start(1);
-    ASSERT_EQ(Ask("SET_CAPTURE_SECONDS,0.5"), "ACK");
-    EXPECT_EQ(Ask("CAPTURE_TO_FILE," + pipe), "NAK");
+    ASSERT_EQ(other.Ask("SET_CAPTURE_SECONDS,0.5"), "ACK");
+    EXPECT_EQ(other.Ask("CAPTURE_TO_FILE," + pipe), "NAK");
     EXPECT_TRUE(ShownSession()) << "the capture stays in its tab";
     close(reader);
 }
