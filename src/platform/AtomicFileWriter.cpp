@@ -334,10 +334,13 @@ void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
     const bool keptGroup = Platform::KeepOwnerAndGroup(mFile, existing);
     fchmod(mFile, existing.st_mode & (keptGroup ? 0777 : 0707));
     const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
-    if (earlier >= 0) {
-        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
-        close(earlier);
-    }
+    if (earlier < 0)
+        return Fail(errno);
+    const bool copied = Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
+    close(earlier);
+    if (!copied)
+        mError = "The folder's default access list would give others rights to the new file that the earlier one did "
+                 "not give, and it could not be taken off";
 }
 
 void AtomicFileWriter::WriteBeyondBuffer(const char* data, std::size_t size)

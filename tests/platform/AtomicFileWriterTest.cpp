@@ -644,6 +644,53 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
 }
 
+// A folder's default access list is for new files. A file that replaces one gives nobody more than the earlier one,
+// which `cp` over it would keep, gave.
+TEST(AtomicFileWriter, AFoldersDefaultAccessListGivesAReplacedFileNothing)
+{
+    constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr std::uint32_t kDaemon = 1;
+    const std::string kDefault = AccessList({{0x01, 7, kAnyone},
+                                             {0x02, 7, kDaemon}, // daemon: everything
+                                             {0x04, 5, kAnyone},
+                                             {0x10, 7, kAnyone},
+                                             {0x20, 0, kAnyone}});
+    const std::string kOwn = AccessList({{0x01, 6, kAnyone}, {0x04, 4, kAnyone}, {0x20, 0, kAnyone}});
+    const fs::path folder = ScratchFolder() / "shared";
+    fs::create_directory(folder);
+    if (setxattr(folder.c_str(), "system.posix_acl_default", kDefault.data(), kDefault.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no access lists";
+    const struct {
+        const char* mName;
+        std::optional<std::string> mEarlierList;
+    } cases[] = {{"without a list", std::nullopt}, {"with a list of its own", kOwn}};
+    for (const auto& [name, earlierList] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder / "saved";
+        WriteWholeFile(path, "old");
+        ASSERT_EQ(removexattr(path.c_str(), "system.posix_acl_access"), 0) << "no list came from the folder";
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        if (earlierList) {
+            ASSERT_EQ(setxattr(path.c_str(), "system.posix_acl_access", earlierList->data(), earlierList->size(), 0),
+                      0);
+        }
+        const std::optional<std::string> before = Attribute(path, "system.posix_acl_access");
+
+        AtomicFileWriter file(path);
+        file.Write("new");
+        ASSERT_TRUE(file.Commit()) << file.GetErrorText();
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), before);
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+        fs::remove(path);
+    }
+    // A new file gets the folder's list, as the folder's owner asked.
+    AtomicFileWriter created(folder / "created");
+    created.Write("new");
+    ASSERT_TRUE(created.Commit());
+    EXPECT_NE(Attribute(folder / "created", "system.posix_acl_access"), std::nullopt);
+}
+
 // A group that the new file could not keep gets nothing from the access list either, while the users and groups that
 // the list names keep what it gave them.
 TEST(AtomicFileWriter, AnAccessListGivesAGroupThatWasNotKeptNothing)
