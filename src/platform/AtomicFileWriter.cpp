@@ -255,7 +255,7 @@ void AtomicFileWriter::OpenStream(mode_t type)
 {
     const Platform::StreamTarget target = Platform::OpenStreamTarget(mFolder, mName, type, mInProcFileSystem);
     mFile = target.mFile;
-    mIsSocket = target.mIsSocket;
+    mStreamWait = target.mWait;
     mCutAtEnd = target.mCutAtEnd;
     mError = target.mError;
 }
@@ -364,7 +364,7 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
     if (HasFailed())
         return;
     if (mKind == Kind::Stream) {
-        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, mStop))
+        if (const int error = Platform::WriteToStream(mFile, mStreamWait, {data, size}, mStop))
             return error == ECANCELED ? Cancel() : Fail(error);
         mWritten += size;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Console.h"
+#include "platform/StreamTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +106,7 @@ private:
     // The name of the file beside the target, while it has one.
     std::string mTemporaryName;
     Kind mKind = Kind::Stream;
-    bool mIsSocket = false;
+    Platform::StreamTarget::Wait mStreamWait = Platform::StreamTarget::Wait::InPoll;
     bool mCutAtEnd = false;
     std::optional<Platform::ConsoleHold> mOutputHold;
     std::optional<Platform::ConsoleHold> mErrorHold;

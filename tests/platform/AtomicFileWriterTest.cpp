@@ -8,6 +8,7 @@
 #include "support/platform/WithoutUnnamedFiles.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,11 +16,13 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -387,6 +390,59 @@ TEST(AtomicFileWriter, ACancelBeforeTheNewFileTakesItsPlaceKeepsTheEarlierOne)
     close(reader);
     if (outcome == ChildOutcome::CannotRefuse)
         GTEST_SKIP() << "the system does not let a process filter its calls, so no cancel came during the flush";
+}
+
+// Standard output a pipe of another user's, which the program cannot open afresh: the writer can only use the
+// descriptor that it shares with the log and with other processes, which waits in the write, and a cancel still ends
+// it.
+TEST(AtomicFileWriter, ACancelEndsAWriteToAStreamThatOnlyTheSharedDescriptorReaches)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a pipe of another user's";
+    constexpr uid_t kUser = 65534;
+    int channel[2];
+    RunAsUser(kUser, {kUser}, [&channel] { ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0); });
+    constexpr int kReopened = 2;
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct thisThread{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+        if (dup2(channel[1], STDOUT_FILENO) != STDOUT_FILENO || syscall(SYS_capset, &thisThread, none) != 0)
+            _exit(1);
+        if (const int reopened = open("/dev/stdout", O_WRONLY | O_CLOEXEC); reopened >= 0)
+            _exit(kReopened);
+        Platform::IgnoreWriteSignals();
+        bool cancelled = false;
+        {
+            std::stop_source stop;
+            const std::jthread canceller([&stop] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                stop.request_stop();
+            });
+            AtomicFileWriter file("/dev/stdout", stop.get_token());
+            file.Write(std::string(8 << 20, 'x'));
+            cancelled = !file.Commit() && file.WasCancelled();
+        }
+        _exit(cancelled ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    // Nobody reads the pipe. Only a fault takes this long.
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 600 && !ended; ++waited) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ended ? 0 : 100));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(channel[0]);
+    close(channel[1]);
+    ASSERT_TRUE(ended && WIFEXITED(status)) << "the write waited on after the cancel";
+    if (WEXITSTATUS(status) == kReopened)
+        GTEST_SKIP() << "the system let the pipe be opened afresh";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
