@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 // Writes a file so that it appears whole or not at all. The bytes go to a file beside the target, which Commit flushes
 // to the disk and renames; until then, and after any failure, an earlier file of that name is untouched. Destroying
@@ -83,6 +84,8 @@ private:
     AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose);
 
     void FindTarget(const std::string& path);
+    std::optional<std::string> ReadLink(int folder);
+    std::optional<std::string> ReadDescriptorLink(int folder);
     void OpenStream(mode_t type);
     void HoldTheConsole();
     void OpenBeside(bool isNew);
@@ -103,6 +106,8 @@ private:
     std::string mName;
     // The target is named in a folder of /proc, through which only the system can follow it.
     bool mInProcFileSystem = false;
+    // The device and inode of a file that another process has open, which the path that it was followed to must name.
+    std::optional<std::pair<dev_t, ino_t>> mReachedThrough;
     // The name of the file beside the target, while it has one.
     std::string mTemporaryName;
     Kind mKind = Kind::Stream;

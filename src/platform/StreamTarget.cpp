@@ -1,5 +1,6 @@
 #include "platform/StreamTarget.h"
 
+#include "platform/DescriptorLinks.h"
 #include "platform/WriteInterruption.h"
 
 #include <fcntl.h>
@@ -11,32 +12,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <system_error>
 
 namespace {
 
-bool IsFolder(int folder, const char* path)
-{
-    struct stat opened {};
-    struct stat named {};
-    return fstat(folder, &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
-
 // The descriptor of this process that `name` in `folder` stands for, or -1.
 int OwnDescriptor(int folder, const std::string& name)
 {
-    if (!IsFolder(folder, "/proc/self/fd") && !IsFolder(folder, "/proc/thread-self/fd"))
+    const Platform::DescriptorLink link = Platform::ReadDescriptorLink(folder, name);
+    if (link.mProcess != Platform::DescriptorLink::Process::This || fcntl(link.mDescriptor, F_GETFD) < 0)
         return -1;
-    int descriptor = -1;
-    const char* end = name.data() + name.size();
-    const auto [stop, error] = std::from_chars(name.data(), end, descriptor);
-    if (error != std::errc() || stop != end || descriptor < 0 || fcntl(descriptor, F_GETFD) < 0)
-        return -1;
-    return descriptor;
+    return link.mDescriptor;
 }
 
 std::string ReasonFor(int error, mode_t type)

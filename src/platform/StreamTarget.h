@@ -24,7 +24,8 @@ struct StreamTarget {
 };
 
 // `type` is the S_IFMT bits of what the name leads to. `throughOpenFiles` says that the name is one of the magic links
-// of /proc: the system leads it to the open file itself, whose path may no longer exist or be another's.
+// of /proc: the system leads it to the open file itself, whose path may no longer exist or be another's. A descriptor
+// of the program's own that is no standard stream and was not given to it at its start is for the caller to refuse.
 StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, bool throughOpenFiles);
 
 // True for a folder of /proc. Its links lead to open files, whose paths may no longer exist or may be other files

@@ -327,12 +327,13 @@ TEST(AtomicFileWriter, TheLogWaitsWhileAFileGoesToItsStream)
     EXPECT_EQ(bytes.size() % 4, 0U);
 }
 
-// A file that the program has open only for reading, named through its descriptor, is rewritten where it is.
-TEST(AtomicFileWriter, RewritesAFileThatTheProgramReadsWhereItIs)
+// A file that the program was started with open only for reading, named through its descriptor, is rewritten where it
+// is. Whatever it has opened itself is closed when it starts another program, and what was given to it cannot be.
+TEST(AtomicFileWriter, RewritesAFileThatTheProgramWasGivenToReadWhereItIs)
 {
     const fs::path path = ScratchFolder() / "read";
     WriteWholeFile(path, "the earlier, longer content");
-    const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int reading = open(path.c_str(), O_RDONLY);
     ASSERT_GE(reading, 0);
     struct stat before {};
     ASSERT_EQ(fstat(reading, &before), 0);
