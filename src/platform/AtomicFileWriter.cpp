@@ -98,6 +98,13 @@ std::optional<std::string> ReadLinkText(int folder, const char* name)
 constexpr std::string_view kMovedRefusal =
     "The file that the process has open has no name under which it could be replaced";
 
+// `what` is what the folder allows only to the user and to the folder's owner.
+std::string PlantedRefusal(int folder, std::string_view what)
+{
+    return std::generic_category().message(EACCES) + " by " + NameOfFolder(folder) +
+           ", which anybody may write: " + std::string(what) + " only if it is yours or the folder owner's";
+}
+
 std::string StickyRefusal(int folder)
 {
     return std::generic_category().message(EPERM) + " by " + NameOfFolder(folder) +
@@ -148,6 +155,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
             Fail(errno);
     } else if (mReachedThrough && *mReachedThrough != std::pair(existing.st_dev, existing.st_ino)) {
         mError = std::string(kMovedRefusal);
+    } else if (!mInProcFileSystem && !S_ISREG(existing.st_mode) && Platform::IsPlantedInOpenFolder(mFolder, existing)) {
+        mError = PlantedRefusal(mFolder, "a file there is written");
     } else if (purpose == Purpose::Check && S_ISFIFO(existing.st_mode)) {
         if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0)
             Fail(errno);
@@ -159,6 +168,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
         Fail(errno);
     } else if (Platform::StickyFolderRefusesReplace(mFolder, existing)) {
         mError = StickyRefusal(mFolder);
+    } else if (Platform::IsPlantedInOpenFolder(mFolder, existing)) {
+        mError = PlantedRefusal(mFolder, "a file there is written");
     } else {
         OpenBeside(false);
         if (!HasFailed())
@@ -269,14 +280,18 @@ void AtomicFileWriter::FindTarget(const std::string& path)
     }
 }
 
-// The link that mName is in `folder`.
+// The link that mName is in `folder`, unless a link there may be a trap.
 std::optional<std::string> AtomicFileWriter::ReadLink(int folder)
 {
     const int named = openat(folder, mName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat link {};
     std::optional<std::string> text;
-    if (named >= 0 && fstat(named, &link) == 0 && S_ISLNK(link.st_mode))
-        text = ReadLinkText(named, "");
+    if (named >= 0 && fstat(named, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (Platform::IsPlantedInOpenFolder(folder, link))
+            mError = PlantedRefusal(folder, "a link there is followed");
+        else
+            text = ReadLinkText(named, "");
+    }
     if (named >= 0)
         close(named);
     return text;

@@ -8,22 +8,22 @@
 #include "support/platform/WithoutUnnamedFiles.h"
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -534,7 +534,10 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
     constexpr mode_t kOpenFolder = 0777;
     constexpr mode_t kStickyFolder = 01777;
     constexpr mode_t kGroupFolder = 02777;
-    const std::string kSticky = "which lets only a file's owner replace it";
+    const std::string kSticky = std::generic_category().message(EPERM) + "|, which lets only a file's owner replace it";
+    const std::string kPlanted = std::generic_category().message(EACCES) +
+                                 "|, which anybody may write: a file there is written only if it is yours or the "
+                                 "folder owner's";
     struct File {
         uid_t mOwner;
         gid_t mGroup;
@@ -546,7 +549,7 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         mode_t mFolderMode;
         File mEarlier;
         File mKept;
-        // The end of the message of a refusal.
+        // The message of a refusal, with a bar where the folder's name goes.
         std::string mRefusal = {};
     };
     const Case cases[] = {
@@ -558,7 +561,17 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         {"the same, folder gives group", kUser, kGroupFolder, {kUser, kOtherGroup, 0664}, {kUser, kSharedGroup, 0604}},
         {"user over root's, sticky folder", kUser, kStickyFolder, {kRoot, kRoot, 0666}, {kRoot, kRoot, 0666}, kSticky},
         {"user over own, sticky folder", kUser, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
-        {"root over a user's, sticky", kRoot, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
+        {"root over a user's, sticky",
+         kRoot,
+         kStickyFolder,
+         {kUser, kUsersGroup, 0644},
+         {kUser, kUsersGroup, 0644},
+         kPlanted},
+        {"root over a user's, sticky folder that others may not write",
+         kRoot,
+         kStickyFolder & ~S_IWOTH,
+         {kUser, kUsersGroup, 0644},
+         {kUser, kUsersGroup, 0644}},
     };
 
     // The private home is closed to other users.
@@ -583,8 +596,10 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
             EXPECT_EQ(file.HasFailed(), refused) << "refused only once written";
             file.Write("new");
             EXPECT_NE(file.Commit(), refused) << file.GetErrorText();
-            EXPECT_EQ(file.GetErrorText(), refused ? std::generic_category().message(EPERM) + " by the folder \"" +
-                                                         fs::canonical(folder).string() + "\", " + test.mRefusal
+            const std::size_t bar = test.mRefusal.find('|');
+            EXPECT_EQ(file.GetErrorText(), refused ? test.mRefusal.substr(0, bar) + " by the folder \"" +
+                                                         fs::canonical(folder).string() + '"' +
+                                                         test.mRefusal.substr(bar + 1)
                                                    : "");
         };
         if (test.mWriter == kRoot)
