@@ -1,5 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/DescriptorLinks.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileOwnership.h"
 #include "platform/FileSpace.h"
@@ -83,6 +84,27 @@ void ApplyUmask(int file, int folder)
         fchmod(file, made.st_mode & 0777 & ~*umask);
 }
 
+// What a link says, or nothing for what is no link.
+std::optional<std::string> ReadLinkText(int folder, const char* name)
+{
+    std::string link(PATH_MAX, '\0');
+    const ssize_t size = readlinkat(folder, name, link.data(), link.size());
+    if (size < 0)
+        return std::nullopt;
+    link.resize(static_cast<std::size_t>(size));
+    return link;
+}
+
+constexpr std::string_view kMovedRefusal =
+    "The file that the process has open has no name under which it could be replaced";
+
+// `what` is what the folder allows only to the user and to the folder's owner.
+std::string PlantedRefusal(int folder, std::string_view what)
+{
+    return std::generic_category().message(EACCES) + " by " + NameOfFolder(folder) +
+           ", which anybody may write: " + std::string(what) + " only if it is yours or the folder owner's";
+}
+
 std::string StickyRefusal(int folder)
 {
     return std::generic_category().message(EPERM) + " by " + NameOfFolder(folder) +
@@ -125,10 +147,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
 
     struct stat existing {};
     if (fstatat(mFolder, mName.c_str(), &existing, 0) != 0) {
-        if (errno == ENOENT && !mInProcFileSystem)
+        if (errno == ENOENT && mReachedThrough)
+            mError = std::string(kMovedRefusal);
+        else if (errno == ENOENT && !mInProcFileSystem)
             OpenBeside(true);
         else
             Fail(errno);
+    } else if (mReachedThrough && *mReachedThrough != std::pair(existing.st_dev, existing.st_ino)) {
+        mError = std::string(kMovedRefusal);
+    } else if (!mInProcFileSystem && !S_ISREG(existing.st_mode) && Platform::IsPlantedInOpenFolder(mFolder, existing)) {
+        mError = PlantedRefusal(mFolder, "a file there is written");
     } else if (purpose == Purpose::Check && S_ISFIFO(existing.st_mode)) {
         if (faccessat(mFolder, mName.c_str(), W_OK, 0) != 0)
             Fail(errno);
@@ -140,6 +168,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, std::stop_token stop
         Fail(errno);
     } else if (Platform::StickyFolderRefusesReplace(mFolder, existing)) {
         mError = StickyRefusal(mFolder);
+    } else if (Platform::IsPlantedInOpenFolder(mFolder, existing)) {
+        mError = PlantedRefusal(mFolder, "a file there is written");
     } else {
         OpenBeside(false);
         if (!HasFailed())
@@ -229,33 +259,72 @@ void AtomicFileWriter::FindTarget(const std::string& path)
             close(base);
         if (folder < 0)
             return Fail(error);
-        if (Platform::IsInProcFileSystem(folder)) {
-            mInProcFileSystem = true;
-            mFolder = folder;
-            return;
-        }
 
-        std::string link(PATH_MAX, '\0');
-        const ssize_t size = readlinkat(folder, mName.c_str(), link.data(), link.size());
-        if (size < 0) {
+        std::optional<std::string> link;
+        mInProcFileSystem = Platform::IsInProcFileSystem(folder);
+        if (mInProcFileSystem)
+            link = ReadDescriptorLink(folder);
+        else
+            link = ReadLink(folder);
+        if (!link || HasFailed()) {
             mFolder = folder;
             return;
         }
-        if (links == kMaxLinks || static_cast<std::size_t>(size) == link.size()) {
+        if (links == kMaxLinks || link->size() >= PATH_MAX) {
             close(folder);
             return Fail(links == kMaxLinks ? ELOOP : ENAMETOOLONG);
         }
         // A relative link is read from the folder that holds it.
-        next.assign(link.data(), static_cast<std::size_t>(size));
+        next = std::move(*link);
         base = folder;
     }
+}
+
+// The link that mName is in `folder`, unless a link there may be a trap.
+std::optional<std::string> AtomicFileWriter::ReadLink(int folder)
+{
+    const int named = openat(folder, mName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat link {};
+    std::optional<std::string> text;
+    if (named >= 0 && fstat(named, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (Platform::IsPlantedInOpenFolder(folder, link))
+            mError = PlantedRefusal(folder, "a link there is followed");
+        else
+            text = ReadLinkText(named, "");
+    }
+    if (named >= 0)
+        close(named);
+    return text;
+}
+
+// A descriptor of the program's own is refused. A regular file that another process has open is followed to where it
+// is named, so that it is replaced as any file is, whole or not at all; the rest is written through.
+std::optional<std::string> AtomicFileWriter::ReadDescriptorLink(int folder)
+{
+    const Platform::DescriptorLink link = Platform::ReadDescriptorLink(folder, mName);
+    if (link.mProcess == Platform::DescriptorLink::Process::This && Platform::IsOwnDescriptor(link.mDescriptor)) {
+        mError = Platform::OwnDescriptorRefusal(link.mDescriptor);
+        return std::nullopt;
+    }
+    struct stat opened {};
+    if (link.mProcess != Platform::DescriptorLink::Process::Another ||
+        fstatat(folder, mName.c_str(), &opened, 0) != 0 || !S_ISREG(opened.st_mode))
+        return std::nullopt;
+    std::optional<std::string> text = ReadLinkText(folder, mName.c_str());
+    // The system names a file that has none left "PATH (deleted)", and one of another file system's view otherwise.
+    if (!text || !text->starts_with('/')) {
+        mError = std::string(kMovedRefusal);
+        return std::nullopt;
+    }
+    mReachedThrough = std::pair(opened.st_dev, opened.st_ino);
+    return text;
 }
 
 void AtomicFileWriter::OpenStream(mode_t type)
 {
     const Platform::StreamTarget target = Platform::OpenStreamTarget(mFolder, mName, type, mInProcFileSystem);
     mFile = target.mFile;
-    mIsSocket = target.mIsSocket;
+    mStreamWait = target.mWait;
     mCutAtEnd = target.mCutAtEnd;
     mError = target.mError;
 }
@@ -334,10 +403,13 @@ void AtomicFileWriter::KeepWhatTheSystemKeeps(const struct stat& existing)
     const bool keptGroup = Platform::KeepOwnerAndGroup(mFile, existing);
     fchmod(mFile, existing.st_mode & (keptGroup ? 0777 : 0707));
     const int earlier = openat(mFolder, mName.c_str(), O_PATH | O_CLOEXEC);
-    if (earlier >= 0) {
-        Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
-        close(earlier);
-    }
+    if (earlier < 0)
+        return Fail(errno);
+    const bool copied = Platform::CopyExtendedAttributes(ProcessPathOf(earlier), mFile, keptGroup);
+    close(earlier);
+    if (!copied)
+        mError = "The folder's default access list would give others rights to the new file that the earlier one did "
+                 "not give, and it could not be taken off";
 }
 
 void AtomicFileWriter::WriteBeyondBuffer(const char* data, std::size_t size)
@@ -361,7 +433,7 @@ void AtomicFileWriter::WriteToFile(const char* data, std::size_t size)
     if (HasFailed())
         return;
     if (mKind == Kind::Stream) {
-        if (const int error = Platform::WriteToStream(mFile, mIsSocket, {data, size}, mStop))
+        if (const int error = Platform::WriteToStream(mFile, mStreamWait, {data, size}, mStop))
             return error == ECANCELED ? Cancel() : Fail(error);
         mWritten += size;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Console.h"
+#include "platform/StreamTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 // Writes a file so that it appears whole or not at all. The bytes go to a file beside the target, which Commit flushes
 // to the disk and renames; until then, and after any failure, an earlier file of that name is untouched. Destroying
@@ -21,15 +23,19 @@
 //
 // The first failure sticks and later writes do nothing, so a caller may check only Commit; long jobs poll HasFailed.
 // A symbolic link is followed, a replaced file keeps its permissions, its extended attributes (the access list among
-// them) and, where the system allows it, its owner and group, and a write-protected one is refused. A group that the
-// replacement cannot keep loses its rights rather than hand them to another group. A file that the folder lets only
-// its owner replace (a sticky folder such as /tmp) is refused before anything is written. Every name is taken relative
-// to the target's folder, so any path that the system takes for the target works, however long.
+// them, and no other that its folder would give a new file) and, where the system allows it, its owner and group, and a
+// write-protected one is refused. A group that the replacement cannot keep loses its rights rather than hand them to
+// another group. A file that the folder lets only its owner replace (a sticky folder such as /tmp) is refused before
+// anything is written. In a sticky folder that anybody may write, a link or a file of another user's, unless the folder
+// is that user's, may be a trap and is refused too. Every name is taken relative to the target's folder, so any path
+// that the system takes for the target works, however long.
 //
 // A target that cannot be replaced is written through, as a stream: a pipe, a socket, a device, and any file named
-// through the system's table of open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N). One of the process's own
+// through the system's table of open files (/dev/stdout, /dev/fd/N, /proc/self/fd/N) that is one of the process's
+// standard streams or was given to it at its start; the descriptors that it opened itself are refused. One of its own
 // outputs, such as a log file that standard output goes to, gets the bytes at its own position, after what it holds.
-// The log waits while the writer lives, so that the file comes out whole.
+// The log waits while the writer lives, so that the file comes out whole. A regular file that another process has open
+// (/proc/PID/fd/N) is replaced where it is named, as any file is.
 //
 // A stop requested on `stop` before the new file takes its place keeps the earlier file, and ends a wait for a stream
 // that takes nothing.
@@ -82,6 +88,8 @@ private:
     AtomicFileWriter(const std::string& path, std::stop_token stop, Purpose purpose);
 
     void FindTarget(const std::string& path);
+    std::optional<std::string> ReadLink(int folder);
+    std::optional<std::string> ReadDescriptorLink(int folder);
     void OpenStream(mode_t type);
     void HoldTheConsole();
     void OpenBeside(bool isNew);
@@ -102,10 +110,12 @@ private:
     std::string mName;
     // The target is named in a folder of /proc, through which only the system can follow it.
     bool mInProcFileSystem = false;
+    // The device and inode of a file that another process has open, which the path that it was followed to must name.
+    std::optional<std::pair<dev_t, ino_t>> mReachedThrough;
     // The name of the file beside the target, while it has one.
     std::string mTemporaryName;
     Kind mKind = Kind::Stream;
-    bool mIsSocket = false;
+    Platform::StreamTarget::Wait mStreamWait = Platform::StreamTarget::Wait::InPoll;
     bool mCutAtEnd = false;
     std::optional<Platform::ConsoleHold> mOutputHold;
     std::optional<Platform::ConsoleHold> mErrorHold;

@@ -101,14 +101,13 @@ void NarrowGroupRights(int to, std::string_view list)
 
 namespace Platform {
 
-void CopyExtendedAttributes(const std::string& from, int to, bool keptGroup)
+bool CopyExtendedAttributes(const std::string& from, int to, bool keptGroup)
 {
     const std::optional<std::string> names =
         ReadGrowing([&from](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
-    if (!names)
-        return;
+    bool copiedAccessList = false;
     // The list holds each name with its terminating zero.
-    for (std::size_t at = 0; at < names->size();) {
+    for (std::size_t at = 0; names && at < names->size();) {
         const std::string name = names->c_str() + at;
         at += name.size() + 1;
         std::optional<std::string> value = ReadGrowing(
@@ -117,9 +116,16 @@ void CopyExtendedAttributes(const std::string& from, int to, bool keptGroup)
             value = WithoutOwningGroupRights(std::move(*value));
         if (!value)
             continue;
-        if (fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0 && name == kAccessList)
+        const bool copied = fsetxattr(to, name.c_str(), value->data(), value->size(), 0) == 0;
+        if (name == kAccessList && copied)
+            copiedAccessList = true;
+        else if (name == kAccessList)
             NarrowGroupRights(to, *value);
     }
+    if (copiedAccessList)
+        return true;
+    // A folder's default access list gives a new file entries of its own, which the earlier file did not have.
+    return fremovexattr(to, kAccessList) == 0 || fgetxattr(to, kAccessList, nullptr, 0) < 0;
 }
 
 } // namespace Platform

@@ -13,6 +13,10 @@ namespace Platform {
 // give the owning group what the list's mask allowed the named users and groups; it is cut to what the list gave the
 // owning group, so that nobody may do more than before. Where the new file could not be given the earlier file's group
 // (`keptGroup` false), the list gives its owning group nothing, since that is now another group.
-void CopyExtendedAttributes(const std::string& from, int to, bool keptGroup);
+//
+// An access list that the new file has and the earlier one had not, as a folder's default list gives it, is taken off,
+// so that the mode alone says who may use it, as before. False when it stays: the new file would then give rights that
+// the earlier one did not.
+[[nodiscard]] bool CopyExtendedAttributes(const std::string& from, int to, bool keptGroup);
 
 } // namespace Platform

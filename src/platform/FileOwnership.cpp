@@ -40,4 +40,12 @@ bool StickyFolderRefusesReplace(int folder, const struct stat& earlier)
            !MayOverrideOwnership();
 }
 
+bool IsPlantedInOpenFolder(int folder, const struct stat& entry)
+{
+    struct stat held {};
+    constexpr mode_t kOpenToAll = S_ISVTX | S_IWOTH;
+    return fstat(folder, &held) == 0 && (held.st_mode & kOpenToAll) == kOpenToAll && entry.st_uid != geteuid() &&
+           entry.st_uid != held.st_uid;
+}
+
 } // namespace Platform

@@ -16,4 +16,11 @@ bool IsStickyOverAnothersFile(int folder, const struct stat& earlier);
 // `earlier`. Where the thread's rights cannot be told, the system decides.
 bool StickyFolderRefusesReplace(int folder, const struct stat& earlier);
 
+// True when the folder has the sticky bit and anybody may write it (as /tmp), and `entry`, a link or a file in it, is
+// neither this thread's user's nor the folder owner's. Another user may have put it there as a trap: a link to a file
+// of the user's own elsewhere, or a pipe or file that that user reads. The system's own protection, where it is on,
+// refuses to follow such a link or to open such a file for a new one, whoever asks, and so does the writer, which
+// follows links itself.
+bool IsPlantedInOpenFolder(int folder, const struct stat& entry);
+
 } // namespace Platform

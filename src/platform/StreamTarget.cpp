@@ -1,5 +1,8 @@
 #include "platform/StreamTarget.h"
 
+#include "platform/DescriptorLinks.h"
+#include "platform/WriteInterruption.h"
+
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <poll.h>
@@ -9,30 +12,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <chrono>
+#include <optional>
 #include <system_error>
 
 namespace {
 
-bool IsFolder(int folder, const char* path)
-{
-    struct stat opened {};
-    struct stat named {};
-    return fstat(folder, &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
-
 // The descriptor of this process that `name` in `folder` stands for, or -1.
 int OwnDescriptor(int folder, const std::string& name)
 {
-    if (!IsFolder(folder, "/proc/self/fd") && !IsFolder(folder, "/proc/thread-self/fd"))
+    const Platform::DescriptorLink link = Platform::ReadDescriptorLink(folder, name);
+    if (link.mProcess != Platform::DescriptorLink::Process::This || fcntl(link.mDescriptor, F_GETFD) < 0)
         return -1;
-    int descriptor = -1;
-    const char* end = name.data() + name.size();
-    const auto [stop, error] = std::from_chars(name.data(), end, descriptor);
-    if (error != std::errc() || stop != end || descriptor < 0 || fcntl(descriptor, F_GETFD) < 0)
-        return -1;
-    return descriptor;
+    return link.mDescriptor;
 }
 
 std::string ReasonFor(int error, mode_t type)
@@ -57,7 +49,7 @@ bool IsInProcFileSystem(int folder)
 StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, bool throughOpenFiles)
 {
     StreamTarget target;
-    target.mIsSocket = S_ISSOCK(type);
+    target.mWait = S_ISSOCK(type) ? StreamTarget::Wait::InSend : StreamTarget::Wait::InPoll;
     const int own = throughOpenFiles ? OwnDescriptor(folder, name) : -1;
     const int flags = own >= 0 ? fcntl(own, F_GETFL) : -1;
     const bool isOwnOutput = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0;
@@ -71,21 +63,31 @@ StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, 
         target.mFile = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         target.mCutAtEnd = S_ISREG(type);
         // A pipe of another user's, which only the inherited descriptor may write.
-        if (target.mFile < 0 && isOwnOutput && !S_ISREG(type))
+        if (target.mFile < 0 && isOwnOutput && !S_ISREG(type)) {
             target.mFile = fcntl(own, F_DUPFD_CLOEXEC, 0);
+            if (!S_ISSOCK(type) && (flags & O_NONBLOCK) == 0)
+                target.mWait = StreamTarget::Wait::InWrite;
+        }
     }
     if (target.mFile < 0)
         target.mError = ReasonFor(errno, type);
     return target;
 }
 
-int WriteToStream(int file, bool isSocket, std::string_view bytes, const std::stop_token& stop)
+int WriteToStream(int file, StreamTarget::Wait wait, std::string_view bytes, const std::stop_token& stop)
 {
     // How often a stream that takes nothing looks for a cancel.
-    constexpr int kPatienceMilliseconds = 100;
+    constexpr std::chrono::milliseconds kPatience(100);
+    std::optional<WriteInterruption> interruption;
+    if (wait == StreamTarget::Wait::InWrite && stop.stop_possible())
+        interruption.emplace(kPatience);
     while (!bytes.empty()) {
-        const ssize_t written = isSocket ? send(file, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
-                                         : write(file, bytes.data(), bytes.size());
+        const ssize_t written = wait == StreamTarget::Wait::InSend
+                                    ? send(file, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                    : write(file, bytes.data(), bytes.size());
+        // An interrupted write may have taken a part.
+        if (interruption && stop.stop_requested())
+            return ECANCELED;
         if (written >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
@@ -95,7 +97,7 @@ int WriteToStream(int file, bool isSocket, std::string_view bytes, const std::st
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return errno;
         pollfd ready{file, POLLOUT, 0};
-        while (poll(&ready, 1, kPatienceMilliseconds) == 0) {
+        while (poll(&ready, 1, static_cast<int>(kPatience.count())) == 0) {
             if (stop.stop_requested())
                 return ECANCELED;
         }

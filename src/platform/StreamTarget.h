@@ -13,15 +13,19 @@ struct StreamTarget {
     // Owned by the caller; -1 when it could not be opened, and then `mError` says why.
     int mFile = -1;
     std::string mError;
-    // Sockets are written with send(), which can wait without changing the descriptor's mode for its other users.
-    bool mIsSocket = false;
+    // How a write waits for a reader that takes nothing, so that a stop ends the wait. A description of its own waits
+    // in poll(), and so does a socket, written with send(). A description shared with the program's other users, and
+    // with other processes, keeps the mode that they rely on: there the write itself waits and is interrupted.
+    enum class Wait { InPoll, InSend, InWrite };
+    Wait mWait = Wait::InPoll;
     // A regular file opened afresh is written from its start, and its old bytes beyond the new ones are cut off at the
     // end. One of this process's own open outputs is written at its own position instead, as a stream is.
     bool mCutAtEnd = false;
 };
 
 // `type` is the S_IFMT bits of what the name leads to. `throughOpenFiles` says that the name is one of the magic links
-// of /proc: the system leads it to the open file itself, whose path may no longer exist or be another's.
+// of /proc: the system leads it to the open file itself, whose path may no longer exist or be another's. A descriptor
+// of the program's own that is no standard stream and was not given to it at its start is for the caller to refuse.
 StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, bool throughOpenFiles);
 
 // True for a folder of /proc. Its links lead to open files, whose paths may no longer exist or may be other files
@@ -29,7 +33,8 @@ StreamTarget OpenStreamTarget(int folder, const std::string& name, mode_t type, 
 bool IsInProcFileSystem(int folder);
 
 // Writes all of `bytes` to a stream that OpenStreamTarget opened. A stream that takes no more is waited for, and the
-// wait ends with ECANCELED once `stop` is requested. Returns 0 or the error number.
-int WriteToStream(int file, bool isSocket, std::string_view bytes, const std::stop_token& stop);
+// wait ends with ECANCELED within a tenth of a second once `stop` is requested, however the stream was opened.
+// Returns 0 or the error number.
+int WriteToStream(int file, StreamTarget::Wait wait, std::string_view bytes, const std::stop_token& stop);
 
 } // namespace Platform

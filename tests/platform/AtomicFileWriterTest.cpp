@@ -9,10 +9,12 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -324,12 +327,13 @@ TEST(AtomicFileWriter, TheLogWaitsWhileAFileGoesToItsStream)
     EXPECT_EQ(bytes.size() % 4, 0U);
 }
 
-// A file that the program has open only for reading, named through its descriptor, is rewritten where it is.
-TEST(AtomicFileWriter, RewritesAFileThatTheProgramReadsWhereItIs)
+// A file that the program was started with open only for reading, named through its descriptor, is rewritten where it
+// is. Whatever it has opened itself is closed when it starts another program, and what was given to it cannot be.
+TEST(AtomicFileWriter, RewritesAFileThatTheProgramWasGivenToReadWhereItIs)
 {
     const fs::path path = ScratchFolder() / "read";
     WriteWholeFile(path, "the earlier, longer content");
-    const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int reading = open(path.c_str(), O_RDONLY);
     ASSERT_GE(reading, 0);
     struct stat before {};
     ASSERT_EQ(fstat(reading, &before), 0);
@@ -387,6 +391,59 @@ TEST(AtomicFileWriter, ACancelBeforeTheNewFileTakesItsPlaceKeepsTheEarlierOne)
     close(reader);
     if (outcome == ChildOutcome::CannotRefuse)
         GTEST_SKIP() << "the system does not let a process filter its calls, so no cancel came during the flush";
+}
+
+// Standard output a pipe of another user's, which the program cannot open afresh: the writer can only use the
+// descriptor that it shares with the log and with other processes, which waits in the write, and a cancel still ends
+// it.
+TEST(AtomicFileWriter, ACancelEndsAWriteToAStreamThatOnlyTheSharedDescriptorReaches)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a pipe of another user's";
+    constexpr uid_t kUser = 65534;
+    int channel[2];
+    RunAsUser(kUser, {kUser}, [&channel] { ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0); });
+    constexpr int kReopened = 2;
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct thisThread{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+        if (dup2(channel[1], STDOUT_FILENO) != STDOUT_FILENO || syscall(SYS_capset, &thisThread, none) != 0)
+            _exit(1);
+        if (const int reopened = open("/dev/stdout", O_WRONLY | O_CLOEXEC); reopened >= 0)
+            _exit(kReopened);
+        Platform::IgnoreWriteSignals();
+        bool cancelled = false;
+        {
+            std::stop_source stop;
+            const std::jthread canceller([&stop] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                stop.request_stop();
+            });
+            AtomicFileWriter file("/dev/stdout", stop.get_token());
+            file.Write(std::string(8 << 20, 'x'));
+            cancelled = !file.Commit() && file.WasCancelled();
+        }
+        _exit(cancelled ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    // Nobody reads the pipe. Only a fault takes this long.
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 600 && !ended; ++waited) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ended ? 0 : 100));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(channel[0]);
+    close(channel[1]);
+    ASSERT_TRUE(ended && WIFEXITED(status)) << "the write waited on after the cancel";
+    if (WEXITSTATUS(status) == kReopened)
+        GTEST_SKIP() << "the system let the pipe be opened afresh";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(AtomicFileWriter, AKilledWriteLeavesTheOldFileOrTheWholeNewOne)
@@ -477,7 +534,10 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
     constexpr mode_t kOpenFolder = 0777;
     constexpr mode_t kStickyFolder = 01777;
     constexpr mode_t kGroupFolder = 02777;
-    const std::string kSticky = "which lets only a file's owner replace it";
+    const std::string kSticky = std::generic_category().message(EPERM) + "|, which lets only a file's owner replace it";
+    const std::string kPlanted = std::generic_category().message(EACCES) +
+                                 "|, which anybody may write: a file there is written only if it is yours or the "
+                                 "folder owner's";
     struct File {
         uid_t mOwner;
         gid_t mGroup;
@@ -489,7 +549,7 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         mode_t mFolderMode;
         File mEarlier;
         File mKept;
-        // The end of the message of a refusal.
+        // The message of a refusal, with a bar where the folder's name goes.
         std::string mRefusal = {};
     };
     const Case cases[] = {
@@ -501,7 +561,17 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
         {"the same, folder gives group", kUser, kGroupFolder, {kUser, kOtherGroup, 0664}, {kUser, kSharedGroup, 0604}},
         {"user over root's, sticky folder", kUser, kStickyFolder, {kRoot, kRoot, 0666}, {kRoot, kRoot, 0666}, kSticky},
         {"user over own, sticky folder", kUser, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
-        {"root over a user's, sticky", kRoot, kStickyFolder, {kUser, kUsersGroup, 0644}, {kUser, kUsersGroup, 0644}},
+        {"root over a user's, sticky",
+         kRoot,
+         kStickyFolder,
+         {kUser, kUsersGroup, 0644},
+         {kUser, kUsersGroup, 0644},
+         kPlanted},
+        {"root over a user's, sticky folder that others may not write",
+         kRoot,
+         kStickyFolder & ~S_IWOTH,
+         {kUser, kUsersGroup, 0644},
+         {kUser, kUsersGroup, 0644}},
     };
 
     // The private home is closed to other users.
@@ -526,8 +596,10 @@ TEST(AtomicFileWriter, AReplacedFileKeepsWhatOwnerAndGroupTheSystemAllows)
             EXPECT_EQ(file.HasFailed(), refused) << "refused only once written";
             file.Write("new");
             EXPECT_NE(file.Commit(), refused) << file.GetErrorText();
-            EXPECT_EQ(file.GetErrorText(), refused ? std::generic_category().message(EPERM) + " by the folder \"" +
-                                                         fs::canonical(folder).string() + "\", " + test.mRefusal
+            const std::size_t bar = test.mRefusal.find('|');
+            EXPECT_EQ(file.GetErrorText(), refused ? test.mRefusal.substr(0, bar) + " by the folder \"" +
+                                                         fs::canonical(folder).string() + '"' +
+                                                         test.mRefusal.substr(bar + 1)
                                                    : "");
         };
         if (test.mWriter == kRoot)
@@ -642,6 +714,53 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsExtendedAttributesAndItsAccessList)
     EXPECT_EQ(Attribute(path, "user.x"), std::nullopt);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), std::nullopt);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+}
+
+// A folder's default access list is for new files. A file that replaces one gives nobody more than the earlier one,
+// which `cp` over it would keep, gave.
+TEST(AtomicFileWriter, AFoldersDefaultAccessListGivesAReplacedFileNothing)
+{
+    constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr std::uint32_t kDaemon = 1;
+    const std::string kDefault = AccessList({{0x01, 7, kAnyone},
+                                             {0x02, 7, kDaemon}, // daemon: everything
+                                             {0x04, 5, kAnyone},
+                                             {0x10, 7, kAnyone},
+                                             {0x20, 0, kAnyone}});
+    const std::string kOwn = AccessList({{0x01, 6, kAnyone}, {0x04, 4, kAnyone}, {0x20, 0, kAnyone}});
+    const fs::path folder = ScratchFolder() / "shared";
+    fs::create_directory(folder);
+    if (setxattr(folder.c_str(), "system.posix_acl_default", kDefault.data(), kDefault.size(), 0) != 0)
+        GTEST_SKIP() << "the file system takes no access lists";
+    const struct {
+        const char* mName;
+        std::optional<std::string> mEarlierList;
+    } cases[] = {{"without a list", std::nullopt}, {"with a list of its own", kOwn}};
+    for (const auto& [name, earlierList] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder / "saved";
+        WriteWholeFile(path, "old");
+        ASSERT_EQ(removexattr(path.c_str(), "system.posix_acl_access"), 0) << "no list came from the folder";
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        if (earlierList) {
+            ASSERT_EQ(setxattr(path.c_str(), "system.posix_acl_access", earlierList->data(), earlierList->size(), 0),
+                      0);
+        }
+        const std::optional<std::string> before = Attribute(path, "system.posix_acl_access");
+
+        AtomicFileWriter file(path);
+        file.Write("new");
+        ASSERT_TRUE(file.Commit()) << file.GetErrorText();
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), before);
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+        fs::remove(path);
+    }
+    // A new file gets the folder's list, as the folder's owner asked.
+    AtomicFileWriter created(folder / "created");
+    created.Write("new");
+    ASSERT_TRUE(created.Commit());
+    EXPECT_NE(Attribute(folder / "created", "system.posix_acl_access"), std::nullopt);
 }
 
 // A group that the new file could not keep gets nothing from the access list either, while the users and groups that
