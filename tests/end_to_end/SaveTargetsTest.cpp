@@ -92,12 +92,15 @@ private:
 
 class SaveTargets : public testing::Test {
 protected:
-    SaveTargets()
+    // Before the program starts, which reads them once.
+    static bool SaveAnalyzers()
     {
         Settings::GetInstance().SetSavedAnalyzers(
             {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=115200;", .mClientName = ""}});
+        return true;
     }
 
+    const bool mAnalyzersSaved = SaveAnalyzers();
     RunningProgram mProgram;
     AutomationClient mClient{mProgram.GetPort()};
     const fs::path mFolder = ScratchFolder();
