@@ -13,6 +13,18 @@ FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop,
     ThrowIfOver();
 }
 
+std::uint32_t FileExportJob::OptionId() const
+{
+    ThrowIfOver();
+    return mRequest.mOptionId;
+}
+
+DisplayBase FileExportJob::Base() const
+{
+    ThrowIfOver();
+    return mRequest.mBase;
+}
+
 std::optional<Frame> FileExportJob::NextFrame()
 {
     const AnalyzerResults& results = mRequest.mResults;
@@ -34,11 +46,13 @@ std::optional<Frame> FileExportJob::NextFrame()
 
 std::string FileExportJob::TimeOf(std::uint64_t sample) const
 {
+    ThrowIfOver();
     return AnalyzerHelpers::GetTimeString(sample, mRequest.mRun->GetTriggerSample(), mRequest.mRun->GetSampleRateHz());
 }
 
 void FileExportJob::Write(std::string_view bytes)
 {
+    ThrowIfOver();
     mFile.Write(bytes);
     ThrowIfOver();
 }

@@ -8,13 +8,14 @@
 #include <stop_token>
 
 // An export on its way into a file. It throws std::runtime_error when the file cannot be written, and
-// ThreadMustExitException when it is cancelled.
+// ThreadMustExitException when it is cancelled, from every call once either has happened and before anything more is
+// written: an export that swallows the exception and goes on calling adds nothing to the disk.
 class FileExportJob final : public ExportJob {
 public:
     FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome);
 
-    std::uint32_t OptionId() const override { return mRequest.mOptionId; }
-    DisplayBase Base() const override { return mRequest.mBase; }
+    std::uint32_t OptionId() const override;
+    DisplayBase Base() const override;
     std::optional<Frame> NextFrame() override;
     std::string TimeOf(std::uint64_t sample) const override;
     void Write(std::string_view bytes) override;
