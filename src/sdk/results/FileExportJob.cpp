@@ -7,6 +7,27 @@
 
 #include <stdexcept>
 
+namespace {
+
+// The time that the program's own writing takes, on a stream that takes nothing or a disk that is slow to flush, is not
+// the plug-in's: ExportOutcome::IsInOwnWrite tells a cancel so.
+class OwnWrite {
+public:
+    OwnWrite(ExportOutcome& outcome, const std::stop_token& stop) : mOutcome(outcome), mStop(stop)
+    {
+        mOutcome.BeginOwnWrite();
+    }
+    ~OwnWrite() { mOutcome.EndOwnWrite(mStop.stop_requested()); }
+    OwnWrite(const OwnWrite&) = delete;
+    OwnWrite& operator=(const OwnWrite&) = delete;
+
+private:
+    ExportOutcome& mOutcome;
+    const std::stop_token& mStop;
+};
+
+} // namespace
+
 FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome)
     : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mFile(request.mPath, mStop)
 {
@@ -53,7 +74,10 @@ std::string FileExportJob::TimeOf(std::uint64_t sample) const
 void FileExportJob::Write(std::string_view bytes)
 {
     ThrowIfOver();
-    mFile.Write(bytes);
+    {
+        const OwnWrite writing(mOutcome, mStop);
+        mFile.Write(bytes);
+    }
     ThrowIfOver();
 }
 
@@ -66,7 +90,12 @@ void FileExportJob::Commit()
     if (mRequest.mRun->WasStopped() && !mRequest.mRunHadEnded)
         throw ThreadMustExitException();
 
-    if (!mFile.Commit())
+    bool isInPlace = false;
+    {
+        const OwnWrite writing(mOutcome, mStop);
+        isInPlace = mFile.Commit();
+    }
+    if (!isInPlace)
         ThrowIfOver();
 }
 

@@ -4,6 +4,8 @@
 #include "sdk/PluginGuard.h"
 #include "sdk/run/RunStatus.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/HeldFlushes.h"
+#include "support/platform/OpenFiles.h"
 #include "support/platform/ScratchFolder.h"
 #include "support/sdk/ScriptedAnalyzer.h"
 
@@ -11,7 +13,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -22,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 std::string RecentLog()
 {
@@ -51,21 +57,6 @@ struct ExportFixture {
         return run;
     }();
 };
-
-// The bytes on the disk in the files that this process has open in the folder, named or not.
-std::uintmax_t BytesOpenIn(const fs::path& folder)
-{
-    std::uintmax_t bytes = 0;
-    for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        const fs::path target = fs::read_symlink(open.path(), error);
-        struct stat file {};
-        if (!error && target.string().starts_with(folder.string() + "/") && stat(open.path().c_str(), &file) == 0 &&
-            S_ISREG(file.st_mode))
-            bytes += static_cast<std::uintmax_t>(file.st_size);
-    }
-    return bytes;
-}
 
 // An export that swallows its stop until the test lets it go, and then returns as though it had written its file.
 TEST(ResultsExport, AnExportThatDoesNotStopWhenAskedIsLeftBehindAndNeverReplacesTheEarlierFile)
@@ -198,6 +189,80 @@ TEST(ResultsExport, EveryCallOfAJobUnwindsWithoutWritingOnceItsExportIsCancelled
         EXPECT_EQ(exporter.GetState(), givenUp ? AnalyzerExportState::Failed : AnalyzerExportState::Cancelled);
         EXPECT_EQ(ReadWholeFile(fixture.mPath), "earlier\n");
     }
+}
+
+// A cancel that comes while the file is being flushed to a slow disk waits on nobody's code but the program's: the
+// plug-in is neither blamed nor left behind, however long the flush takes, and the export ends as cancelled.
+TEST(ResultsExport, AFlushToASlowDiskIsNotBlamedOnThePluginAndEndsTheExportAsCancelled)
+{
+    ExportFixture fixture;
+    WriteWholeFile(fixture.mPath, "earlier\n");
+    if (!HoldFlushes())
+        GTEST_SKIP() << "the system does not let a process filter its own calls";
+    ResultsExport exporter;
+    exporter.Start(fixture.Request([](ExportJob& job) { job.Write("later\n"); }));
+    ASSERT_TRUE(Eventually([] { return FlushesHeld() > 0; }));
+    RecentLog();
+
+    // As the window cancels: it does not wait on the disk.
+    exporter.Cancel(ResultsExport::WriteWait::None);
+    EXPECT_TRUE(exporter.IsStopping());
+    EXPECT_LT(exporter.GetProgress(), 1.0);
+    // As a restart or a close cancels: it waits its patience, and then lets the flush go on.
+    exporter.Cancel();
+    EXPECT_FALSE(exporter.IsLeftBehind());
+    EXPECT_TRUE(exporter.IsRunning());
+    EXPECT_EQ(exporter.GetState(), AnalyzerExportState::Running);
+
+    ReleaseFlushes();
+    ASSERT_TRUE(Eventually([&] { return exporter.GetProgress() == 1.0; }));
+    EXPECT_EQ(exporter.GetState(), AnalyzerExportState::Cancelled);
+    EXPECT_EQ(exporter.GetError(), "");
+    EXPECT_FALSE(exporter.IsLeftBehind());
+    EXPECT_THAT(RecentLog(), Not(HasSubstr("did not stop")));
+    EXPECT_EQ(ReadWholeFile(fixture.mPath), "earlier\n");
+    exporter.Cancel();
+    EXPECT_FALSE(exporter.IsRunning());
+}
+
+// The write to a stream that takes nothing ends at the cancel, which does not wait for it. The plug-in that then
+// swallows the cancel and spins is given up on by the cancels that follow, as the window's do while it waits.
+TEST(ResultsExport, APluginThatSpinsAfterItsWriteToAStreamWasCancelledIsGivenUpOn)
+{
+    ExportFixture fixture;
+    fixture.mPath = ScratchFolder() / "unread";
+    ASSERT_EQ(mkfifo(fixture.mPath.c_str(), 0600), 0);
+    const int reader = open(fixture.mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    std::promise<void> letGo;
+    std::atomic<bool> hasSpun = false;
+    ResultsExport exporter;
+    exporter.Start(fixture.Request([&, go = letGo.get_future().share()](ExportJob& job) {
+        try {
+            job.Write(std::string(1 << 20, 'x'));
+        } catch (...) {
+        }
+        hasSpun = true;
+        go.wait();
+    }));
+    const auto isPipeFull = [&] {
+        int waiting = 0;
+        return ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= fcntl(reader, F_GETPIPE_SZ);
+    };
+    ASSERT_TRUE(Eventually(isPipeFull));
+    RecentLog();
+
+    exporter.Cancel(ResultsExport::WriteWait::None);
+    ASSERT_TRUE(Eventually([&] { return hasSpun.load(); }));
+    while (exporter.IsStopping())
+        exporter.Cancel(ResultsExport::WriteWait::None);
+    EXPECT_TRUE(exporter.IsLeftBehind());
+    EXPECT_EQ(exporter.GetState(), AnalyzerExportState::Failed);
+    EXPECT_THAT(exporter.GetError(), AllOf(HasSubstr("\"Stubborn\" (stubborn.dll)"), HasSubstr("did not stop")));
+    EXPECT_THAT(RecentLog(), HasSubstr("its export did not stop when asked"));
+    letGo.set_value();
+    close(reader);
 }
 
 } // namespace
