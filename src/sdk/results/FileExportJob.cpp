@@ -6,32 +6,36 @@
 #include <vorsk/AnalyzerHelpers.h>
 
 #include <stdexcept>
+#include <utility>
 
-namespace {
+FileExportJob::OwnWrite::OwnWrite(ExportOutcome& outcome, const std::stop_token& stop) : mOutcome(outcome), mStop(stop)
+{
+    Begin();
+}
 
-// The time that the program's own writing takes, on a stream that takes nothing or a disk that is slow to flush, is not
-// the plug-in's: ExportOutcome::IsInOwnWrite tells a cancel so.
-class OwnWrite {
-public:
-    OwnWrite(ExportOutcome& outcome, const std::stop_token& stop) : mOutcome(outcome), mStop(stop)
-    {
-        mOutcome.BeginOwnWrite();
-    }
-    ~OwnWrite() { mOutcome.EndOwnWrite(mStop.stop_requested()); }
-    OwnWrite(const OwnWrite&) = delete;
-    OwnWrite& operator=(const OwnWrite&) = delete;
+void FileExportJob::OwnWrite::Begin()
+{
+    mOutcome.BeginOwnWrite();
+    mIsOn = true;
+}
 
-private:
-    ExportOutcome& mOutcome;
-    const std::stop_token& mStop;
-};
-
-} // namespace
+void FileExportJob::OwnWrite::End()
+{
+    if (std::exchange(mIsOn, false))
+        mOutcome.EndOwnWrite(mStop.stop_requested());
+}
 
 FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome)
-    : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mFile(request.mPath, mStop)
+    : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mOpeningOrClosing(mOutcome, mStop),
+      mFile(request.mPath, mStop)
 {
+    mOpeningOrClosing.End();
     ThrowIfOver();
+}
+
+FileExportJob::~FileExportJob()
+{
+    mOpeningOrClosing.Begin();
 }
 
 std::uint32_t FileExportJob::OptionId() const

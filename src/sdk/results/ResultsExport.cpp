@@ -41,7 +41,8 @@ void ResultsExport::Start(ExportRequest request)
 // at it before its file takes the place of the earlier one, so an export that was given up on never replaces that file.
 //
 // Once stopped, every call of the job unwinds before it writes anything, so the program's own writing can only be the
-// one that was under way at the stop; the plug-in's patience runs from its end.
+// one that was under way at the stop, and the closing of the file as the job ends; the plug-in's patience runs from the
+// end of the first.
 void ResultsExport::Cancel(WriteWait writeWait)
 {
     using Clock = std::chrono::steady_clock;
