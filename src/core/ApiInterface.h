@@ -207,6 +207,9 @@ public:
     virtual double GetAnalyzerExportProgress(std::uint32_t index) = 0;
     // How it ended, and what to tell the user if it failed.
     virtual AnalyzerExportState GetAnalyzerExportState(std::uint32_t index, std::string& error) = 0;
+    // Does not wait on the program's own writing, such as a flush to a slow disk: the export then ends, as cancelled,
+    // once the write returns, and the progress stays below 1 until then. A plug-in that does not stop is given up on
+    // after Analyzer::kStopPatienceMilliseconds, and is held back.
     virtual void CancelAnalyzerExport(std::uint32_t index) = 0;
 
     // ---- Protocol search of the active session ----

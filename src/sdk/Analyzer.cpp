@@ -28,7 +28,7 @@
 
 namespace {
 
-// Results that an export which was left behind may use until the process ends. They are never destroyed, not even as
+// Results that an export which is still running may use until the process ends. They are never destroyed, not even as
 // the process ends, and stay reachable, so that they are not taken for a leak.
 void KeepForItsExport(const AnalyzerResults* results)
 {
@@ -44,7 +44,7 @@ std::shared_ptr<AnalyzerResults> ShareWithExportGuard(std::unique_ptr<AnalyzerRe
     return {results.release(), [](AnalyzerResults* last) {
                 std::unique_ptr<AnalyzerResults> owned(last);
                 owned->CancelExport();
-                if (owned->IsExportLeftBehind())
+                if (owned->IsExportRunning())
                     KeepForItsExport(owned.release());
             }};
 }

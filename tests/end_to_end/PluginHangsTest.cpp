@@ -6,6 +6,7 @@
 #include "support/end_to_end/RunningProgram.h"
 #include "support/end_to_end/VirtualDesktop.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/OpenFiles.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <QDir>
@@ -157,6 +158,61 @@ TEST(PluginLeftBehindTest, ClosingTheTabOfALoadedSessionWhoseDecodeSpinsSaysSo)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_THAT(ReadWholeFile(log), HasSubstr("Analyzer failure in \"Probe DecodeSpins\" (" + file.string() +
                                               "): it did not stop when asked"));
+}
+
+// Once an export is given up on, every write of its job unwinds it, so one that swallows its cancel and writes on adds
+// nothing more to the file that it was writing, which has no name yet and is only ever thrown away.
+TEST(PluginLeftBehindTest, AnExportThatSwallowsItsCancelAndWritesOnAddsNothingToTheDisk)
+{
+    KeepProbeInDeveloperFolder("ExportFloods");
+    const std::uint16_t port = EnableAutomationServer();
+    Settings& settings = Settings::GetInstance();
+    settings.SetAllowInternetAccess(false);
+    settings.SetSavedAnalyzers(
+        {{.mPluginName = "Probe ExportFloods", .mSettingsText = "input=0@1;", .mClientName = ""}});
+    settings.Save();
+
+    ProgramOnDesktop running;
+    const VirtualDesktop& desktop = running.mDesktop;
+    QProcess& program = running.mProgram;
+    const int pid = static_cast<int>(program.processId());
+    const auto reportsInLog = [&] {
+        const std::string log = ReadWholeFile(running.mLog);
+        const std::string report = "rounds of writes";
+        std::size_t count = 0;
+        for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + report.size()))
+            ++count;
+        return count;
+    };
+
+    AutomationClient script(port);
+    ASSERT_TRUE(Eventually([&] { return script.Ask("SET_CAPTURE_SECONDS,0.05") == "ACK"; }));
+    ASSERT_EQ(script.Ask("CAPTURE"), "ACK");
+    const fs::path folder = ScratchFolder() / "exports";
+    fs::create_directory(folder);
+    const fs::path path = folder / "floods.csv";
+    WriteWholeFile(path, "earlier\n");
+    script.Send("EXPORT_ANALYZER,1," + path.string() + '\0');
+    const QString progress = desktop.WaitForActiveWindow("^Export Progress$");
+    ASSERT_TRUE(Eventually([&] { return BytesOpenIn(folder, pid) > (1u << 20); }));
+
+    desktop.Xdotool({"key", "--window", progress, "Escape"});
+    EXPECT_EQ(script.Receive(), "NAK");
+    const QString box = desktop.WaitForActiveWindow("^Analyzer Error$");
+    const std::uintmax_t before = BytesOpenIn(folder, pid);
+    const std::size_t reportsBefore = reportsInLog();
+    // Some 500 rounds, which would have written 32 MiB.
+    ASSERT_TRUE(Eventually([&] { return reportsInLog() >= reportsBefore + 2; }));
+    const std::uintmax_t after = BytesOpenIn(folder, pid);
+    std::printf("Bytes of the export's file while the export left behind wrote on: %ju, then %ju\n", before, after);
+    EXPECT_EQ(after, before);
+    EXPECT_GT(after, 0u) << "the file that it wrote before the cancel is still open";
+    EXPECT_EQ(ReadWholeFile(path), "earlier\n");
+
+    desktop.Xdotool({"key", "--window", box, "Return"});
+    desktop.RequestClose(running.mWindow);
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -144,7 +144,13 @@ bool ApiServer::StartAnalyzerExport(std::uint32_t index, std::uint32_t optionId,
 double ApiServer::GetAnalyzerExportProgress(std::uint32_t index)
 {
     const auto results = mExportedResults[index].lock();
-    return results ? results->GetProgress() : 1.0;
+    if (!results)
+        return 1.0;
+    // A cancel that found the export in the program's own writing did not wait for it. Once the write has returned,
+    // the plug-in has its patience to stop, as it had at the cancel.
+    if (results->IsExportStopping())
+        CancelAnalyzerExport(index);
+    return results->GetProgress();
 }
 
 AnalyzerExportState ApiServer::GetAnalyzerExportState(std::uint32_t index, std::string& error)
@@ -161,7 +167,7 @@ void ApiServer::CancelAnalyzerExport(std::uint32_t index)
     const auto results = mExportedResults[index].lock();
     if (!results)
         return;
-    results->CancelExport();
+    results->CancelExport(AnalyzerResults::ExportWriteWait::None);
     // An export that was given up on is told of, and holds its plug-in back, as a decode would.
     const AnalyzerMap& analyzers = ActiveAnalyzers();
     if (const auto made = analyzers.find(index); made != analyzers.end() && made->second->ShareResults() == results)

@@ -252,14 +252,24 @@ double AnalyzerResults::GetProgress() const
     return mState->mExport.GetProgress();
 }
 
-void AnalyzerResults::CancelExport()
+void AnalyzerResults::CancelExport(ExportWriteWait writeWait)
 {
-    mState->mExport.Cancel();
+    mState->mExport.Cancel(writeWait);
 }
 
 bool AnalyzerResults::IsExportLeftBehind() const
 {
     return mState->mExport.IsLeftBehind();
+}
+
+bool AnalyzerResults::IsExportStopping() const
+{
+    return mState->mExport.IsStopping();
+}
+
+bool AnalyzerResults::IsExportRunning() const
+{
+    return mState->mExport.IsRunning();
 }
 
 AnalyzerExportState AnalyzerResults::GetExportState() const

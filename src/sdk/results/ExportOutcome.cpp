@@ -62,3 +62,23 @@ std::string ExportOutcome::GetError() const
     const std::lock_guard lock(mMutex);
     return mError;
 }
+
+bool ExportOutcome::HasEnded() const
+{
+    const std::lock_guard lock(mMutex);
+    return mHasEnded;
+}
+
+// Stamped only while stopping, so that an export that is not cancelled does not read the clock at every write.
+void ExportOutcome::EndOwnWrite(bool isStopping)
+{
+    if (isStopping)
+        mLeftOwnWriteAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    mIsInOwnWrite.store(false, std::memory_order_release);
+}
+
+std::chrono::steady_clock::time_point ExportOutcome::LeftOwnWriteAt() const
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(mLeftOwnWriteAt.load(std::memory_order_relaxed)));
+}

@@ -32,6 +32,17 @@ public:
 
     AnalyzerExportState GetState() const;
     std::string GetError() const;
+    bool HasEnded() const;
+
+    // The export thread is inside the program's own writing, such as a write to a stream that takes nothing or the
+    // flush of the file to the disk, and not in its plug-in's code: a wait there is not the plug-in's to answer for.
+    // Set and cleared by the export thread alone, around each such call.
+    void BeginOwnWrite() { mIsInOwnWrite.store(true, std::memory_order_release); }
+    // `isStopping`: a stop has been asked for, so the plug-in's time to answer it runs from now (LeftOwnWriteAt).
+    void EndOwnWrite(bool isStopping);
+    bool IsInOwnWrite() const { return mIsInOwnWrite.load(std::memory_order_acquire); }
+    // When the thread last came back from the program's own writing while stopping; the clock's epoch if never.
+    std::chrono::steady_clock::time_point LeftOwnWriteAt() const;
 
 private:
     void EndLocked(AnalyzerExportState state, std::string error);
@@ -43,4 +54,6 @@ private:
     std::string mError;
     bool mHasEnded = false;
     bool mWasGivenUp = false;
+    std::atomic<bool> mIsInOwnWrite = false;
+    std::atomic<std::chrono::steady_clock::rep> mLeftOwnWriteAt = 0;
 };

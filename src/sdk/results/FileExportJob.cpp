@@ -6,11 +6,48 @@
 #include <vorsk/AnalyzerHelpers.h>
 
 #include <stdexcept>
+#include <utility>
+
+FileExportJob::OwnWrite::OwnWrite(ExportOutcome& outcome, const std::stop_token& stop) : mOutcome(outcome), mStop(stop)
+{
+    Begin();
+}
+
+void FileExportJob::OwnWrite::Begin()
+{
+    mOutcome.BeginOwnWrite();
+    mIsOn = true;
+}
+
+void FileExportJob::OwnWrite::End()
+{
+    if (std::exchange(mIsOn, false))
+        mOutcome.EndOwnWrite(mStop.stop_requested());
+}
 
 FileExportJob::FileExportJob(const ExportRequest& request, std::stop_token stop, ExportOutcome& outcome)
-    : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mFile(request.mPath, mStop)
+    : mRequest(request), mStop(std::move(stop)), mOutcome(outcome), mOpeningOrClosing(mOutcome, mStop),
+      mFile(request.mPath, mStop)
+{
+    mOpeningOrClosing.End();
+    ThrowIfOver();
+}
+
+FileExportJob::~FileExportJob()
+{
+    mOpeningOrClosing.Begin();
+}
+
+std::uint32_t FileExportJob::OptionId() const
 {
     ThrowIfOver();
+    return mRequest.mOptionId;
+}
+
+DisplayBase FileExportJob::Base() const
+{
+    ThrowIfOver();
+    return mRequest.mBase;
 }
 
 std::optional<Frame> FileExportJob::NextFrame()
@@ -34,12 +71,17 @@ std::optional<Frame> FileExportJob::NextFrame()
 
 std::string FileExportJob::TimeOf(std::uint64_t sample) const
 {
+    ThrowIfOver();
     return AnalyzerHelpers::GetTimeString(sample, mRequest.mRun->GetTriggerSample(), mRequest.mRun->GetSampleRateHz());
 }
 
 void FileExportJob::Write(std::string_view bytes)
 {
-    mFile.Write(bytes);
+    ThrowIfOver();
+    {
+        const OwnWrite writing(mOutcome, mStop);
+        mFile.Write(bytes);
+    }
     ThrowIfOver();
 }
 
@@ -52,7 +94,12 @@ void FileExportJob::Commit()
     if (mRequest.mRun->WasStopped() && !mRequest.mRunHadEnded)
         throw ThreadMustExitException();
 
-    if (!mFile.Commit())
+    bool isInPlace = false;
+    {
+        const OwnWrite writing(mOutcome, mStop);
+        isInPlace = mFile.Commit();
+    }
+    if (!isInPlace)
         ThrowIfOver();
 }
 

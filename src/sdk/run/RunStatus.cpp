@@ -17,6 +17,14 @@ void RunStatus::RaiseProgress(double share)
     mProgress = std::max(mProgress.load(), progress);
 }
 
+void RunStatus::RequestStop()
+{
+    // Under the lock, so that End and the stop come in one order.
+    const std::lock_guard lock(mMutex);
+    if (!HasEnded())
+        mStopRequested.store(true, std::memory_order_relaxed);
+}
+
 void RunStatus::End(bool wasStopped, std::string failure)
 {
     const std::lock_guard lock(mMutex);

@@ -27,7 +27,9 @@ public:
     double GetProgress() const { return mProgress; }
 
     // Set once the run is asked to stop, and never cleared. The cursors and the results calls of its decode watch it.
-    void RequestStop() { mStopRequested.store(true, std::memory_order_relaxed); }
+    // A run that has ended is not stopped: its results stay open to whoever adds to them after its decode, and a stop
+    // that comes as its worker winds down makes no difference to them.
+    void RequestStop();
     const std::atomic<bool>& StopRequested() const { return mStopRequested; }
 
     // The first call counts: a run that was given up on may still end later, on its own.

@@ -240,7 +240,9 @@ TEST_F(AnalyzerOperationsTest, AnExportIsFollowedAndCancelledAfterItsSessionHasL
     mApi.SetActiveSession(0);
     EXPECT_LT(mApi.GetAnalyzerExportProgress(1), 1.0);
     EXPECT_EQ(mApi.GetAnalyzerExportState(1, mError), AnalyzerExportState::Running);
+    // The cancel does not wait for a write of the export that is under way, as the progress window does.
     mApi.CancelAnalyzerExport(1);
+    ASSERT_TRUE(Eventually([&] { return mApi.GetAnalyzerExportProgress(1) == 1.0; }));
     EXPECT_EQ(mApi.GetAnalyzerExportState(1, mError), AnalyzerExportState::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(ScratchFolder() / "a.csv"));
 }

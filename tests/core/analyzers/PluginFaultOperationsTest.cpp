@@ -5,6 +5,7 @@
 #include "support/analyzers/Plugins.h"
 #include "support/core/CoreFixture.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/HeldFlushes.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <vorsk/AnalyzerResults.h>
@@ -181,6 +182,38 @@ TEST_F(PluginFaultOperationsTest, CancellingAnExportThatWillNotStopGivesUpOnItAn
     WaitForAnalyzerToEnd(api, again);
     EXPECT_TRUE(api.IsAnalyzerHeldBack(again));
     EXPECT_EQ(notices.size(), 1u);
+    SetLeftBehindListener({});
+}
+
+// The plug-in has written its file, and the disk is slow to flush it: the cancel does not wait for the flush, blames no
+// plug-in and holds none back, and the export ends as cancelled once the flush returns, with the earlier file kept.
+TEST_F(PluginFaultOperationsTest, ACancelDuringASlowFlushBlamesNoPlugin)
+{
+    ApiServer& api = mCore.mApi;
+    std::vector<std::string> notices;
+    SetLeftBehindListener([&](const std::string& notice) { notices.push_back(notice); });
+    mCore.AddCapture(SomeEdges());
+    const std::uint32_t index = mCore.AddAnalyzer("Async Serial", {0});
+    WaitForAnalyzerToEnd(api, index);
+    const fs::path path = ScratchFolder() / "exported.csv";
+    WriteWholeFile(path, "earlier\n");
+    if (!HoldFlushes())
+        GTEST_SKIP() << "the system does not let a process filter its own calls";
+    ASSERT_TRUE(api.StartAnalyzerExport(index, 0, path.string(), DisplayBase::Hexadecimal));
+    ASSERT_TRUE(Eventually([] { return FlushesHeld() > 0; }));
+    RecentLog();
+
+    api.CancelAnalyzerExport(index);
+    std::string error;
+    EXPECT_EQ(api.GetAnalyzerExportState(index, error), AnalyzerExportState::Running);
+    EXPECT_LT(api.GetAnalyzerExportProgress(index), 1.0);
+    ReleaseFlushes();
+    ASSERT_TRUE(Eventually([&] { return api.GetAnalyzerExportProgress(index) == 1.0; }));
+    EXPECT_EQ(api.GetAnalyzerExportState(index, error), AnalyzerExportState::Cancelled);
+    EXPECT_EQ(ReadWholeFile(path), "earlier\n");
+    EXPECT_THAT(RecentLog(), Not(HasSubstr("did not stop")));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(api.IsAnalyzerHeldBack(index));
     SetLeftBehindListener({});
 }
 

@@ -7,19 +7,24 @@
 // and again without moving; "DecodeSpins" spins without calling the SDK at all; and "DecodeFloods" reads its input to
 // the end and asks again there, swallows the stop, and then adds a frame and a marker again and again, swallowing
 // whatever that throws, and says on standard error how far it has come. "ExportSpins" decodes nothing, and its export
-// spins without calling the SDK, as "DecodeSpins" does.
+// spins without calling the SDK, as "DecodeSpins" does. "ExportFloods" decodes nothing, and its export writes a row and
+// 64 KiB again and again, a little over a millisecond apart, swallowing whatever that throws, and says on standard
+// error how far it has come.
 
 #include <vorsk/AnalyzerPluginEntry.h>
 #include <vorsk/AnalyzerResults.h>
 #include <vorsk/AnalyzerSettings.h>
 #include <vorsk/ChannelCursor.h>
 #include <vorsk/DecodeRun.h>
+#include <vorsk/ExportJob.h>
 #include <vorsk/TrafficSimulator.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -118,11 +123,34 @@ class ProbeResults final : public AnalyzerResults {
 public:
     explicit ProbeResults(const Channel& input) : AnalyzerResults({}, {input}) {}
     std::vector<std::string> BubbleTexts(const Frame&, const Channel&, DisplayBase) const override { return {}; }
-    void Export(ExportJob&) const override
+    void Export(ExportJob& job) const override
     {
         if (kFault == "ExportSpins")
             Spin();
+        if (kFault == "ExportFloods")
+            SwallowTheCancelAndWrite(job);
     }
+
+private:
+    [[noreturn]] static void SwallowTheCancelAndWrite(ExportJob& job)
+    {
+        const std::string block(64 << 10, 'x');
+        for (std::uint64_t round = 1;; ++round) {
+            try {
+                job.WriteRow({"flood", std::to_string(round)});
+            } catch (...) {
+            }
+            try {
+                job.Write(block);
+            } catch (...) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (round % kRoundsToReport == 0)
+                std::fprintf(stderr, "Probe " PROBE_FAULT ": %llu rounds of writes\n",
+                             static_cast<unsigned long long>(round));
+        }
+    }
+    static constexpr std::uint64_t kRoundsToReport = 256;
 };
 
 class ProbeAnalyzer final : public Analyzer2 {

@@ -72,13 +72,24 @@ public:
     double GetProgress() const;
 
     // Asks the export to stop and waits for it, up to Analyzer::kStopPatienceMilliseconds. Harmless when none runs. An
-    // export that has not ended by then is left running on its own (IsExportLeftBehind): it fails, never writes its
-    // file, and no later export of these results starts.
-    void CancelExport();
+    // export that has not ended by then in its plug-in's code is left running on its own (IsExportLeftBehind): it
+    // fails, never writes its file, and no later export of these results starts.
+    //
+    // A wait in the program's own writing, on a stream that takes nothing or a disk that is slow to flush, is not the
+    // plug-in's: such an export is never left behind, and ends as cancelled once the write returns (IsExportRunning
+    // until then). With ExportWriteWait::None the call returns as soon as it finds the export there, so that a window
+    // does not wait on a disk; call it again while IsExportStopping, since a plug-in that does not stop after the write
+    // is left behind as any other.
+    enum class ExportWriteWait { UpToPatience, None };
+    void CancelExport(ExportWriteWait writeWait = ExportWriteWait::UpToPatience);
 
     // An export that did not stop when asked may still be running the plug-in's code on these results, which must
     // therefore not be destroyed before the process ends.
     bool IsExportLeftBehind() const;
+    // Cancelled, and not yet ended nor left behind.
+    bool IsExportStopping() const;
+    // An export may still run on these results: one not yet ended, or one left behind. They must not be destroyed then.
+    bool IsExportRunning() const;
 
     AnalyzerExportState GetExportState() const;
 

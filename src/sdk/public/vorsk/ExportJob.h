@@ -10,7 +10,8 @@
 #include <string_view>
 
 // One export, as AnalyzerResults::Export sees it. The job keeps the progress, and unwinds the export with an exception
-// when it is cancelled or a write fails, so the plug-in checks for neither.
+// when it is cancelled or a write fails, so the plug-in checks for neither. From then on every call unwinds it again,
+// before anything more is written.
 class ExportJob {
 public:
     virtual std::uint32_t OptionId() const = 0;
