@@ -144,6 +144,9 @@ protected:
         ASSERT_EQ(mScript->Ask("CAPTURE"), "ACK");
     }
 
+    // What the program wrote to its standard error, such as a sanitizer's report.
+    static std::string Errors() { return ReadWholeFile(ScratchFolder() / "program.errors"); }
+
     const VirtualDesktop& Desktop() const { return mRunning->mDesktop; }
     qint64 ProcessId() const { return mRunning->mProgram.processId(); }
 
@@ -186,7 +189,7 @@ TEST_F(BlockedStandardOutput, AnExportToItIsCancelledAtOnceAndItsAnalyzerRunsOnT
     EXPECT_FALSE(Desktop().HasWindow("^Analyzer Error$"));
 
     std::string output;
-    EXPECT_EQ(End(output), 0);
+    EXPECT_EQ(End(output), 0) << Errors();
     EXPECT_TRUE(Holds(output, "Received command")) << "the log reached the pipe";
     EXPECT_FALSE(Holds(output, "log lines were dropped")) << "the log is whole";
     EXPECT_FALSE(Holds(output, "did not stop when asked"));
@@ -211,7 +214,7 @@ TEST_F(BlockedStandardOutput, ASaveToItHoldsUpNobodyIsCancelledAtOnceAndTheProgr
     Desktop().WaitForActiveWindow("^Save Progress$");
     ASSERT_TRUE(Eventually([&] { return WaitsInWrite(ProcessId(), "SessionFileSave"); }));
     std::string output;
-    EXPECT_EQ(End(output), 0);
+    EXPECT_EQ(End(output), 0) << Errors();
     EXPECT_TRUE(Holds(output, "Data save2")) << "the saves wrote to the pipe";
 }
 
