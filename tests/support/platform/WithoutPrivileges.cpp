@@ -47,3 +47,11 @@ void GiveUpPrivilegesForGood()
     if (!givenUp && geteuid() == 0)
         _exit(126);
 }
+
+void BecomeUserForGood(uid_t user, gid_t group)
+{
+    // The group first: once the user is given up, the groups can no longer be changed.
+    if (syscall(SYS_setgroups, 0, nullptr) != 0 || syscall(SYS_setresgid, group, group, group) != 0 ||
+        syscall(SYS_setresuid, user, user, user) != 0)
+        _exit(126);
+}

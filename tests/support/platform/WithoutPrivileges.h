@@ -16,3 +16,8 @@ void RunAsUser(uid_t user, const std::vector<gid_t>& groups, const std::function
 // For QProcess::setChildProcessModifier: the program that the child runs has none of root's privileges either. A child
 // that cannot give them up ends at once with exit code 126. Signal-safe.
 void GiveUpPrivilegesForGood();
+
+// For QProcess::setChildProcessModifier: the program that the child runs is the user, with the group and no further
+// ones, and so has none of root's privileges. A child that cannot become the user ends at once with exit code 126.
+// Signal-safe.
+void BecomeUserForGood(uid_t user, gid_t group);
