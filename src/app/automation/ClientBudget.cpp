@@ -39,6 +39,11 @@ void ClientBudget::Leave(AutomationConnection& connection)
     // What it read may have stayed with it until now.
     mFreedSinceHandBack += connection.ReadBytes() + kConnectionBytes;
     std::erase(mConnections, &connection);
+    // Its replies that wait elsewhere still take memory there.
+    if (connection.AwaitsReplies()) {
+        for (AutomationConnection* holder : mConnections)
+            holder->ChargeRepliesHere(&connection);
+    }
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
         mTurnHolder = nullptr;
@@ -50,6 +55,9 @@ void ClientBudget::Leave(AutomationConnection& connection)
 // The turns past the budget may go on once the replies go to a connection that takes them.
 void ClientBudget::TakesReplies(AutomationConnection& connection)
 {
+    // Those that asked go on; the older connection holds what it left unread against its own limits.
+    if (mReplyTaker)
+        mReplyTaker->ChargeRepliesHere();
     mReplyTaker = &connection;
     Changed();
 }
