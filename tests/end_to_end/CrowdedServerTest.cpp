@@ -359,25 +359,43 @@ TEST(CrowdedServer, FilesWaitingToBeSentLeaveTheKeptDescriptorsToSavesAndExports
     EXPECT_EQ(program.CountInLog("Too many open files"), 0u);
 }
 
+// Whether or not another client stays, holding an unfinished command meanwhile.
 TEST(CrowdedServer, IdleConnectionsThatCloseGiveBackTheirMemory)
 {
     RaiseOwnFileLimit();
     RunningProgram program;
     ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     WaitUntilClosed(program, 1);
-    const long before = program.AnonymousKilobytes();
-    const std::size_t filesBefore = program.GetOpenFiles().size();
+    std::size_t closed = 1;
+    for (const bool isOneHolding : {true, false}) {
+        SCOPED_TRACE(isOneHolding ? "beside a client that holds an unfinished command" : "alone");
+        std::unique_ptr<RawClient> holding;
+        if (isOneHolding) {
+            holding = std::make_unique<RawClient>(program.GetPort());
+            const std::string unfinished = "GET_NUM_SAMPLES" + std::string(10 * 1024, ' ');
+            ASSERT_EQ(holding->Send(unfinished), unfinished.size());
+        }
+        const long before = program.AnonymousKilobytes();
+        const std::size_t filesBefore = program.GetOpenFiles().size();
 
-    // Enough that what each takes of the program's memory would come to more than it may keep.
-    constexpr std::size_t kClients = 6'000;
-    {
-        std::vector<std::unique_ptr<RawClient>> clients;
-        for (std::size_t i = 0; i < kClients; ++i)
-            clients.push_back(std::make_unique<RawClient>(program.GetPort()));
-        ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
-        std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
-                  << " KiB" << std::endl;
+        // Enough that what each takes of the program's memory would come to more than it may keep.
+        constexpr std::size_t kClients = 6'000;
+        {
+            const std::size_t connections = program.CountInLog("New Socket Connection");
+            std::vector<std::unique_ptr<RawClient>> clients;
+            for (std::size_t i = 0; i < kClients; ++i)
+                clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+            ASSERT_TRUE(
+                Eventually([&] { return program.CountInLog("New Socket Connection") >= connections + kClients; }));
+            std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
+                      << " KiB" << std::endl;
+        }
+        closed += kClients;
+        WaitUntilClosed(program, closed);
+        ExpectGivenBack(program, before, filesBefore);
+        if (holding) {
+            holding.reset();
+            WaitUntilClosed(program, ++closed);
+        }
     }
-    WaitUntilClosed(program, kClients + 1);
-    ExpectGivenBack(program, before, filesBefore);
 }

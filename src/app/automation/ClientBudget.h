@@ -20,7 +20,7 @@ class AutomationConnection;
 // has been read and run, or after kLongestTurn, whether or not its replies have gone: a client that never reads them
 // has them held against its own limits. The next turn comes only while the connection that takes the replies keeps up
 // with them, since every reply goes there. Once much of what was held, or many connections, have gone, the freed
-// memory is handed back to the system.
+// memory is handed back to the system, whoever stays.
 class ClientBudget : public QObject {
 public:
     static constexpr qint64 kMostHeldBytes = 32 << 20;
@@ -72,6 +72,7 @@ private:
     qint64 CountHeld(int& holders);
     void Review();
     void PassTheTurn();
+    void HandBackMemory(qint64 total);
 
     std::vector<AutomationConnection*> mConnections;
     std::vector<AutomationConnection*> mWaiting;
@@ -88,4 +89,7 @@ private:
     // connections that have gone.
     qint64 mPeak = 0;
     qint64 mFreedSinceHandBack = 0;
+    std::chrono::steady_clock::time_point mLastHandBack;
+    // Hands back what was freed since, once the least time between hand-backs has passed.
+    QTimer mHandBackTimer;
 };
