@@ -18,8 +18,9 @@ constexpr qint64 kTurnReadSize = CommandBuffer::kLongestCommand + kReadBlockSize
 // Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
 constexpr qint64 kWriteAheadSize = 256 * 1024;
 // What may wait here for the socket, of the replies that this connection takes, before the turns past the budget stop:
-// every reply comes here, and this client does not keep up with them.
-constexpr qint64 kMostQueuedForTurns = 256 * 1024;
+// every reply comes here, and this client does not keep up with them. Small, since each client that comes as the
+// newest and never reads keeps this much past the budget.
+constexpr qint64 kMostQueuedForTurns = 32 * 1024;
 // The same while the clients together hold more than their budget.
 constexpr qint64 kSpentWriteAheadSize = 16 * 1024;
 // What a waiting reply costs beyond its text: its entry and the allocation of the text.

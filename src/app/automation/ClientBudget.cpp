@@ -30,9 +30,12 @@ ClientBudget::ClientBudget()
     connect(&mHandBackTimer, &QTimer::timeout, this, &ClientBudget::Changed);
 }
 
+// Past the budget by more than one share, no holder reads: the shares of those that never drain would otherwise add
+// up, each newcomer taking a share of a budget that the others have spent already.
 bool ClientBudget::MayRead(qint64 held, qint64 total, int holders)
 {
-    return held == 0 || total <= kMostHeldBytes || held < kMostHeldBytes / std::max(holders, 1);
+    const qint64 share = kMostHeldBytes / std::max(holders, 1);
+    return held == 0 || total <= kMostHeldBytes || (held < share && total <= kMostHeldBytes + share);
 }
 
 void ClientBudget::Join(AutomationConnection& connection)
