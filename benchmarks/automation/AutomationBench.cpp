@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,12 @@ constexpr int kCommands = 100'000;
 // Commands under way at a time: the client sends more as replies come.
 constexpr int kInFlight = 1000;
 constexpr int kStep = 250;
+// What docs/automation.md says that all clients together may make the program hold, and how much more each client may
+// add.
+constexpr double kCrowdBoundMiB = 48;
+constexpr double kCrowdBoundPerClientMiB = 3.0 / 16;
+// A client that the program never holds back stops sending after this long.
+constexpr auto kLongestFlood = std::chrono::seconds(10);
 
 // The commands per second of one client that keeps sending ahead and reads every reply.
 double QueriesPerSecond(std::uint16_t port, std::size_t replySize)
@@ -115,4 +122,32 @@ VORSK_BENCHMARK(PipelinedQueries)
     // system's own, without Qt's buffers, between 0.0046 and 0.0050.
     ReportAtLeast("pipelined queries against a plain server", alone / plain, 0.002, "x");
     ReportAtLeast("beside 20 held-back clients against alone", beside / alone, 0.7, "x");
+}
+
+// Never-reading clients that come one after another, each the newest when it sends queries until the program stops
+// reading it: what the program holds for all of them against the bound that the guide gives.
+VORSK_BENCHMARK(NeverReadingCrowd)
+{
+    RunningProgram program;
+    AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES");
+    const long before = program.AnonymousKilobytes();
+    const std::string queries = Repeated("GET_NUM_SAMPLES\0"s, 4096);
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    double mostOfBound = 0;
+    for (const std::size_t count : {1, 10, 50, 100}) {
+        while (crowd.size() < count) {
+            std::vector<std::unique_ptr<RawClient>> newest;
+            newest.push_back(std::make_unique<RawClient>(program.GetPort()));
+            const auto end = std::chrono::steady_clock::now() + kLongestFlood;
+            FloodUntil(newest, queries, [idle = BecomesIdle(program), &end]() mutable {
+                return idle() || std::chrono::steady_clock::now() > end;
+            });
+            crowd.push_back(std::move(newest.front()));
+        }
+        const double held = static_cast<double>(program.AnonymousKilobytes() - before) / 1024;
+        const double bound = kCrowdBoundMiB + static_cast<double>(count) * kCrowdBoundPerClientMiB;
+        mostOfBound = std::max(mostOfBound, held / bound);
+        ReportFigure("held for " + std::to_string(count) + " never-reading clients", held, "MiB");
+    }
+    ReportAtMost("never-reading crowds against the guide's bound", mostOfBound, 1, "x");
 }

@@ -1,6 +1,7 @@
 // Many clients at once, past what the server holds for all of them together or past the descriptors that the program
 // may have: every command runs, the connections are given back, and the server neither stalls nor spins.
 
+#include "foundation/settings/Settings.h"
 #include "support/end_to_end/AutomationClient.h"
 #include "support/end_to_end/RawClient.h"
 #include "support/end_to_end/RunningProgram.h"
@@ -68,10 +69,9 @@ void ExpectGivenBack(const RunningProgram& program, long kilobytesBefore, std::s
     EXPECT_LE(files(), kMostMoreOpenFiles);
 }
 
-// The file limit at which the program has this many descriptors left for connections and its other work. The
-// duplicates of a socket are counted once, as they take no connection, and descriptors that are numbered at or above
-// the limit do not count against it.
-rlim_t LimitLeaving(const RunningProgram& program, rlim_t left)
+// The numbers of the descriptors that the program holds. The duplicates of a socket are counted once, as they take no
+// connection.
+std::vector<rlim_t> HeldDescriptors(const RunningProgram& program)
 {
     std::vector<rlim_t> numbers;
     std::set<std::filesystem::path> sockets;
@@ -82,9 +82,22 @@ rlim_t LimitLeaving(const RunningProgram& program, rlim_t left)
         if (!closedMeanwhile && (!file.string().starts_with("socket:") || sockets.insert(file).second))
             numbers.push_back(std::stoul(link.path().filename().string()));
     }
+    return numbers;
+}
+
+// What the program could still open under this file limit: descriptors that are numbered at or above it do not count
+// against it.
+rlim_t FreeDescriptors(const std::vector<rlim_t>& held, rlim_t limit)
+{
+    return limit - static_cast<rlim_t>(std::ranges::count_if(held, [&](rlim_t number) { return number < limit; }));
+}
+
+// The file limit at which the program has this many descriptors left for connections and its other work.
+rlim_t LimitLeaving(const RunningProgram& program, rlim_t left)
+{
+    const std::vector<rlim_t> held = HeldDescriptors(program);
     rlim_t limit = left;
-    while (limit - static_cast<rlim_t>(std::ranges::count_if(numbers, [&](rlim_t number) { return number < limit; })) <
-           left)
+    while (FreeDescriptors(held, limit) < left)
         ++limit;
     return limit;
 }
@@ -296,25 +309,93 @@ TEST(CrowdedServer, ConnectionsThatFillTheFileLimitLeaveTheRestToSavesAndExports
     EXPECT_EQ(program.CountInLog(told), 1u);
 }
 
+// Files sent back to a client that never takes them stay open while they wait, but never in the descriptors kept for
+// saving: a send-back that would take one is refused, and a save, an export and a capture still have their files.
+TEST(CrowdedServer, FilesWaitingToBeSentLeaveTheKeptDescriptorsToSavesAndExports)
+{
+    if (!kJudgesFigures)
+        GTEST_SKIP()
+            << "the sanitizers' own checks need descriptors, and at the limit report faults that are not there";
+    Settings::GetInstance().SetSavedAnalyzers(
+        {{.mPluginName = "Async Serial", .mSettingsText = "data=0@1;rate=1000000;", .mClientName = ""}});
+    RunningProgram program;
+    {
+        AutomationClient first(program.GetPort());
+        ASSERT_EQ(first.Ask("CAPTURE"), "ACK");
+    }
+    RawClient saving(program.GetPort());
+    RawClient exporting(program.GetPort());
+    RawClient neverReading(program.GetPort(), 4096);
+    ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= 4; }));
+    WaitUntilClosed(program, 1);
+    const auto answered = [&] { return program.CountInLog("Success") + program.CountInLog("Could not understand"); };
+    const auto ask = [&](RawClient& client, const std::string& command) {
+        const std::size_t before = answered();
+        ASSERT_EQ(client.Send(command + '\0'), command.size() + 1);
+        ASSERT_TRUE(Eventually([&] { return answered() > before; })) << command;
+    };
+    constexpr rlim_t kKept = 32;
+    const rlim_t limitValue = LimitLeaving(program, kKept + 2);
+    const rlimit limit{.rlim_cur = limitValue, .rlim_max = limitValue};
+    ASSERT_EQ(prlimit(program.GetProcessId(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    const std::filesystem::path folder = ScratchFolder();
+    const std::string exportCommand = "EXPORT_ANALYZER,1," + (folder / "frames.csv").string() + ",send";
+    for (int i = 0; i < 15; ++i) {
+        ask(exporting, exportCommand);
+        ask(neverReading, exportCommand);
+    }
+    const rlim_t free = FreeDescriptors(HeldDescriptors(program), limitValue);
+    std::cout << program.CountInLog("The exported file is not sent back") << " of 30 files were not sent back; " << free
+              << " descriptors were free" << std::endl;
+    EXPECT_GE(free, kKept);
+
+    ask(saving, "SAVE_TO_FILE," + (folder / "saved.vorskdata").string());
+    ask(saving, "EXPORT_ALL_MATLAB," + (folder / "all.mat").string());
+    ask(saving, "CAPTURE_TO_FILE," + (folder / "captured.vorskdata").string());
+    // The capture's reply comes once it has been saved.
+    for (const char* name : {"saved.vorskdata", "all.mat", "captured.vorskdata"})
+        EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(folder / name); })) << name;
+    EXPECT_EQ(program.CountInLog("Too many open files"), 0u);
+}
+
+// Whether or not another client stays, holding an unfinished command meanwhile.
 TEST(CrowdedServer, IdleConnectionsThatCloseGiveBackTheirMemory)
 {
     RaiseOwnFileLimit();
     RunningProgram program;
     ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
     WaitUntilClosed(program, 1);
-    const long before = program.AnonymousKilobytes();
-    const std::size_t filesBefore = program.GetOpenFiles().size();
+    std::size_t closed = 1;
+    for (const bool isOneHolding : {true, false}) {
+        SCOPED_TRACE(isOneHolding ? "beside a client that holds an unfinished command" : "alone");
+        std::unique_ptr<RawClient> holding;
+        if (isOneHolding) {
+            holding = std::make_unique<RawClient>(program.GetPort());
+            const std::string unfinished = "GET_NUM_SAMPLES" + std::string(10 * 1024, ' ');
+            ASSERT_EQ(holding->Send(unfinished), unfinished.size());
+        }
+        const long before = program.AnonymousKilobytes();
+        const std::size_t filesBefore = program.GetOpenFiles().size();
 
-    // Enough that what each takes of the program's memory would come to more than it may keep.
-    constexpr std::size_t kClients = 6'000;
-    {
-        std::vector<std::unique_ptr<RawClient>> clients;
-        for (std::size_t i = 0; i < kClients; ++i)
-            clients.push_back(std::make_unique<RawClient>(program.GetPort()));
-        ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= kClients + 1; }));
-        std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
-                  << " KiB" << std::endl;
+        // Enough that what each takes of the program's memory would come to more than it may keep.
+        constexpr std::size_t kClients = 6'000;
+        {
+            const std::size_t connections = program.CountInLog("New Socket Connection");
+            std::vector<std::unique_ptr<RawClient>> clients;
+            for (std::size_t i = 0; i < kClients; ++i)
+                clients.push_back(std::make_unique<RawClient>(program.GetPort()));
+            ASSERT_TRUE(
+                Eventually([&] { return program.CountInLog("New Socket Connection") >= connections + kClients; }));
+            std::cout << "With " << kClients << " idle connections it grew by " << program.AnonymousKilobytes() - before
+                      << " KiB" << std::endl;
+        }
+        closed += kClients;
+        WaitUntilClosed(program, closed);
+        ExpectGivenBack(program, before, filesBefore);
+        if (holding) {
+            holding.reset();
+            WaitUntilClosed(program, ++closed);
+        }
     }
-    WaitUntilClosed(program, kClients + 1);
-    ExpectGivenBack(program, before, filesBefore);
 }

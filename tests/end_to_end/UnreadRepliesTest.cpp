@@ -23,6 +23,9 @@ constexpr long kMostGrowthKilobytes = 64 * 1024;
 // What all clients together may make the program hold, and what it may keep of that once they have gone.
 constexpr long kMostServerGrowthKilobytes = 64 * 1024;
 constexpr long kMostKeptKilobytes = 24 * 1024;
+// What the guide says: the budget, a share past it and what the allocator keeps, and a little more for each client.
+constexpr long kMostCrowdGrowthKilobytes = 48 * 1024;
+constexpr long kMostGrowthPerClientKilobytes = 192;
 constexpr auto kLongestOwnAnswer = std::chrono::seconds(2);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers hold freed memory back, keep memory of their own and slow everything down.
@@ -158,4 +161,83 @@ TEST(UnreadReplies, AFloodOfEmptyCommandsDelaysANewClientsOwnAnswerOnlyBriefly)
     const std::chrono::duration<double> after = TimeOwnAnswer(program.GetPort(), answer);
     std::cout << "Just after the flooders left a new client had its answer in " << after.count() << " s" << std::endl;
     EXPECT_TRUE(!kJudgesFigures || after < kLongestOwnAnswer);
+}
+
+// Each comes as the newest, so that its replies wait on itself, and sends queries until the program stops reading it.
+// Once the first few have taken the budget, each newcomer is heard but adds little, however many come.
+TEST(UnreadReplies, NeverReadingClientsThatComeOneAfterAnotherStayWithinTheBound)
+{
+    RunningProgram program;
+    ASSERT_THAT(AutomationClient(program.GetPort()).Ask("GET_NUM_SAMPLES"), testing::EndsWith("\nACK"));
+    const long before = program.AnonymousKilobytes();
+    const std::string queries = Repeated("GET_NUM_SAMPLES\0"s, 4096);
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    const auto grownWith = [&](long count) {
+        while (static_cast<long>(crowd.size()) < count) {
+            std::vector<std::unique_ptr<RawClient>> newest;
+            newest.push_back(std::make_unique<RawClient>(program.GetPort()));
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            FloodUntil(newest, queries, [idle = BecomesIdle(program), &end]() mutable {
+                return idle() || std::chrono::steady_clock::now() > end;
+            });
+            crowd.push_back(std::move(newest.front()));
+        }
+        const long grown = program.AnonymousKilobytes() - before;
+        std::cout << count << " never-reading clients, one after another, made it grow by " << grown << " KiB"
+                  << std::endl;
+        return grown;
+    };
+    constexpr long kFirst = 10;
+    constexpr long kAll = 30;
+    const long first = grownWith(kFirst);
+    const long all = grownWith(kAll);
+    EXPECT_TRUE(!kJudgesFigures || all <= kMostCrowdGrowthKilobytes + kAll * kMostGrowthPerClientKilobytes);
+    EXPECT_TRUE(!kJudgesFigures || all - first <= (kAll - kFirst) * kMostGrowthPerClientKilobytes);
+}
+
+// An older client's replies that wait on a connection that does not take them hold that client back only while that
+// connection is the newest: once a newer one takes the replies, they count against the connection that they wait on,
+// and the older client's commands run again, answered on the newer connection.
+TEST(UnreadReplies, RepliesLeftOnAnOlderConnectionHoldBackOnlyThatConnection)
+{
+    RunningProgram program;
+    const std::string reply = AutomationClient(program.GetPort()).Ask("GET_SAMPLE_RATE");
+    const std::string commands = Repeated("GET_SAMPLE_RATE\0"s, 4096);
+    enum class Taker { NeverReads, ReadsSlowly, Leaves };
+    for (const Taker kind : {Taker::NeverReads, Taker::ReadsSlowly, Taker::Leaves}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::size_t connections = program.CountInLog("New Socket Connection");
+        const std::size_t holds = program.CountInLog(kHeldBack);
+        std::vector<std::unique_ptr<RawClient>> asking;
+        asking.push_back(std::make_unique<RawClient>(program.GetPort()));
+        auto taker = std::make_unique<RawClient>(program.GetPort(), 4096);
+        ASSERT_TRUE(Eventually([&] { return program.CountInLog("New Socket Connection") >= connections + 2; }));
+
+        // The asking client sends on throughout, so that it always has commands that wait.
+        const std::jthread flooding(
+            [&](const std::stop_token& stop) { FloodUntil(asking, commands, [&] { return stop.stop_requested(); }); });
+        ASSERT_TRUE(Eventually([&] { return program.CountInLog(kHeldBack) > holds; }));
+        std::jthread slowReading;
+        if (kind == Taker::ReadsSlowly)
+            slowReading = std::jthread([&](const std::stop_token& stop) {
+                while (!stop.stop_requested() && taker->Receive(1).size() == 1) {
+                    for (int tenth = 0; tenth < 10 && !stop.stop_requested(); ++tenth)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+        if (kind == Taker::Leaves)
+            taker.reset();
+
+        RawClient reader(program.GetPort());
+        const auto start = std::chrono::steady_clock::now();
+        std::string received;
+        while (received.size() < 100 * reply.size() &&
+               std::chrono::steady_clock::now() < start + std::chrono::seconds(8))
+            received += reader.ReceiveWhatComes();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::cout << "A newer client had " << received.size() / reply.size() << " of the older one's replies in "
+                  << took.count() << " s" << std::endl;
+        EXPECT_TRUE(received.starts_with(Repeated(reply, 100))) << received.size() << " bytes came";
+        EXPECT_TRUE(!kJudgesFigures || took < std::chrono::seconds(1));
+    }
 }

@@ -5,7 +5,9 @@
 #include "core/export/ExportTimeline.h"
 #include "core/session/ServerSession.h"
 #include "core/session/Session.h"
+#include "foundation/VorskDebug.h"
 #include "foundation/settings/Settings.h"
+#include "platform/SpareDescriptors.h"
 #include "platform/StreamName.h"
 #include "ui/analysis/analyzers/AnalyzerExport.h"
 #include "ui/analysis/data_export/RunDataExport.h"
@@ -47,7 +49,8 @@ bool Report(VorskWindow& window, const FileResult& result)
 }
 
 // Reading a device or a pipe would not give what the export wrote to it, but whatever else it holds. A file that
-// cannot be opened, as when the program has no descriptor left, is named with the system's reason.
+// cannot be opened, as when the program has no descriptor left, is named with the system's reason; one that would
+// take a descriptor kept for saving is refused.
 AutomationReply SendBack(VorskWindow& window, const std::string& path)
 {
     auto file = std::make_shared<QFile>(QString::fromStdString(path));
@@ -57,6 +60,13 @@ AutomationReply SendBack(VorskWindow& window, const std::string& path)
         const QString reason = QObject::tr("The exported file %1 could not be opened to be sent back: %2")
                                    .arg(file->fileName(), file->errorString());
         Report(window, FileResult::Failure(QObject::tr("Export"), reason));
+        return AutomationReply::Of(false);
+    }
+    // The file stays open until the client has taken it all, which a client that does not read never does.
+    if (!Platform::HasSpareDescriptors(file->handle(), Platform::kKeptDescriptors)) {
+        VORSK_LOG("The exported file is not sent back: the program keeps its last %zu open files for saving and "
+                  "exporting, and the clients have not taken the files sent to them before",
+                  Platform::kKeptDescriptors);
         return AutomationReply::Of(false);
     }
     return AutomationReply::WithFile(std::move(file));

@@ -18,8 +18,9 @@ constexpr qint64 kTurnReadSize = CommandBuffer::kLongestCommand + kReadBlockSize
 // Bytes handed to the socket ahead of what the client has taken; the rest of the replies wait here.
 constexpr qint64 kWriteAheadSize = 256 * 1024;
 // What may wait here for the socket, of the replies that this connection takes, before the turns past the budget stop:
-// every reply comes here, and this client does not keep up with them.
-constexpr qint64 kMostQueuedForTurns = 256 * 1024;
+// every reply comes here, and this client does not keep up with them. Small, since each client that comes as the
+// newest and never reads keeps this much past the budget.
+constexpr qint64 kMostQueuedForTurns = 32 * 1024;
 // The same while the clients together hold more than their budget.
 constexpr qint64 kSpentWriteAheadSize = 16 * 1024;
 // What a waiting reply costs beyond its text: its entry and the allocation of the text.
@@ -53,14 +54,30 @@ void AutomationConnection::SocketWrite(AutomationReply reply, AutomationConnecti
 {
     const qint64 weight = reply.mLines.size() + kReplyOverhead;
     const bool holdsFile = reply.mFile != nullptr;
-    if (asker) {
-        asker->mUnsentReplyBytes += weight;
-        asker->mUnsentFiles += holdsFile ? 1 : 0;
-    }
+    // A reply whose asker has gone is held for this client all the same.
+    if (!asker)
+        asker = this;
+    asker->mUnsentReplyBytes += weight;
+    asker->mUnsentFiles += holdsFile ? 1 : 0;
     mReplies.push_back({std::move(reply), asker, weight, holdsFile});
     mQueuedReplyBytes += weight;
     mQueuedFiles += holdsFile ? 1 : 0;
     WriteReplies();
+}
+
+void AutomationConnection::ChargeRepliesHere(const AutomationConnection* asker)
+{
+    for (UnsentReply& waiting : mReplies) {
+        AutomationConnection* const charged = waiting.mAsker;
+        if (charged == this || (asker && charged != asker))
+            continue;
+        waiting.mAsker = this;
+        mUnsentReplyBytes += waiting.mWeight;
+        mUnsentFiles += waiting.mHoldsFile ? 1 : 0;
+        if (charged)
+            charged->Uncharge(waiting);
+    }
+    mBudget.Changed();
 }
 
 void AutomationConnection::Close()
@@ -294,13 +311,16 @@ void AutomationConnection::ForgetFirstReply()
     mReplies.pop_front();
     mQueuedReplyBytes -= sent.mWeight;
     mQueuedFiles -= sent.mHoldsFile ? 1 : 0;
-    AutomationConnection* asker = sent.mAsker;
-    if (!asker)
-        return;
-    asker->mUnsentReplyBytes -= sent.mWeight;
-    asker->mUnsentFiles -= sent.mHoldsFile ? 1 : 0;
-    // Through the event loop: this may be called while one of the asker's commands runs. The budget resumes an asker
-    // that was held back; one whose client sends no more may be done now.
-    if (!asker->AwaitsReplies() && (asker->mIsAborted || asker->mSocket->IsInputEnded()))
-        asker->Resume();
+    if (AutomationConnection* const asker = sent.mAsker)
+        asker->Uncharge(sent);
+}
+
+void AutomationConnection::Uncharge(const UnsentReply& reply)
+{
+    mUnsentReplyBytes -= reply.mWeight;
+    mUnsentFiles -= reply.mHoldsFile ? 1 : 0;
+    // Through the event loop: this may be called while one of this client's commands runs. The budget resumes a
+    // client that was held back; one that sends no more may be done now.
+    if (!AwaitsReplies() && (mIsAborted || mSocket->IsInputEnded()))
+        Resume();
 }

@@ -41,8 +41,13 @@ public:
     ~AutomationConnection() override;
 
     // Replies go out in order. A file is read only as fast as the client takes it. Until it has gone, the reply counts
-    // against the limits of the connection whose command it answers, if that is known and still open.
+    // against the limits of the connection whose command it answers, if that is known and still open, and otherwise
+    // against this one.
     void SocketWrite(AutomationReply reply, AutomationConnection* asker);
+    // The replies that wait here and count against `asker`, or against anyone when it is null, count against this
+    // connection from now on: as when a newer connection takes the replies, so that those left here hold back nobody
+    // but this client, or when the asker leaves, so that what waits still counts.
+    void ChargeRepliesHere(const AutomationConnection* asker = nullptr);
     void Close();
     // One of this client's commands has returned without its reply, which comes once its work has ended; until then
     // the connection stays open for it.
@@ -97,6 +102,8 @@ private:
     void DropReplies();
     // The first reply has gone, or can no longer go.
     void ForgetFirstReply();
+    // A reply charged to this client has gone, or is charged to another.
+    void Uncharge(const UnsentReply& reply);
 
     std::unique_ptr<TcpSocket> mSocket;
     ClientBudget& mBudget;

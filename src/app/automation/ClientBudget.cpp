@@ -7,10 +7,14 @@
 
 namespace {
 
-// Memory is handed back once the clients hold a quarter of what they held at the most, if that or what was freed since
-// the last time was at least this much; and once they hold nothing, if at least the second was freed since.
+// Memory is handed back once the clients hold a quarter of what they held at the most or of what was freed since the
+// last time, whichever is more, if that is at least the first; or at least the second was freed since. Whoever stays
+// then, as a client that holds an unfinished command, keeps none of what the others left.
 constexpr qint64 kHandBackAfterBytes = 8 << 20;
-constexpr qint64 kHandBackWhenIdleAfterBytes = 1 << 20;
+constexpr qint64 kHandBackAfterFreedBytes = 1 << 20;
+// A client that floods the server frees what it sent all the time: handing back costs a walk of the allocator's memory,
+// so it comes at most this often, and once more when the time has passed.
+constexpr auto kLeastBetweenHandBacks = std::chrono::seconds(1);
 // About what a connection itself takes of the program's memory, with its socket and its part of the event loop. Many
 // idle connections that close leave it in pieces as small as those of long commands.
 constexpr qint64 kConnectionBytes = 4 * 1024;
@@ -22,11 +26,16 @@ ClientBudget::ClientBudget()
     mTurnTimer.setSingleShot(true);
     mTurnTimer.setInterval(kLongestTurn);
     connect(&mTurnTimer, &QTimer::timeout, this, &ClientBudget::Changed);
+    mHandBackTimer.setSingleShot(true);
+    connect(&mHandBackTimer, &QTimer::timeout, this, &ClientBudget::Changed);
 }
 
+// Past the budget by more than one share, no holder reads: the shares of those that never drain would otherwise add
+// up, each newcomer taking a share of a budget that the others have spent already.
 bool ClientBudget::MayRead(qint64 held, qint64 total, int holders)
 {
-    return held == 0 || total <= kMostHeldBytes || held < kMostHeldBytes / std::max(holders, 1);
+    const qint64 share = kMostHeldBytes / std::max(holders, 1);
+    return held == 0 || total <= kMostHeldBytes || (held < share && total <= kMostHeldBytes + share);
 }
 
 void ClientBudget::Join(AutomationConnection& connection)
@@ -39,6 +48,11 @@ void ClientBudget::Leave(AutomationConnection& connection)
     // What it read may have stayed with it until now.
     mFreedSinceHandBack += connection.ReadBytes() + kConnectionBytes;
     std::erase(mConnections, &connection);
+    // Its replies that wait elsewhere still take memory there.
+    if (connection.AwaitsReplies()) {
+        for (AutomationConnection* holder : mConnections)
+            holder->ChargeRepliesHere(&connection);
+    }
     std::erase(mWaiting, &connection);
     if (mTurnHolder == &connection)
         mTurnHolder = nullptr;
@@ -50,6 +64,9 @@ void ClientBudget::Leave(AutomationConnection& connection)
 // The turns past the budget may go on once the replies go to a connection that takes them.
 void ClientBudget::TakesReplies(AutomationConnection& connection)
 {
+    // Those that asked go on; the older connection holds what it left unread against its own limits.
+    if (mReplyTaker)
+        mReplyTaker->ChargeRepliesHere();
     mReplyTaker = &connection;
     Changed();
 }
@@ -79,7 +96,7 @@ void ClientBudget::TurnEnded(const AutomationConnection& connection)
 void ClientBudget::Changed()
 {
     if (mIsReviewQueued || (mWaiting.empty() && !mTurnHolder && mPeak < kHandBackAfterBytes &&
-                            mFreedSinceHandBack < kHandBackWhenIdleAfterBytes))
+                            mFreedSinceHandBack < kHandBackAfterFreedBytes))
         return;
     mIsReviewQueued = true;
     // Through the event loop: this is called while commands run and replies are written, often many times in a row.
@@ -115,12 +132,25 @@ void ClientBudget::Review()
         PassTheTurn();
     else
         mTurnHolder = nullptr;
-    const bool wasLarge = std::max(mPeak, mFreedSinceHandBack) >= kHandBackAfterBytes && total <= mPeak / 4;
-    if (wasLarge || (mFreedSinceHandBack >= kHandBackWhenIdleAfterBytes && total == 0)) {
-        Platform::ReleaseFreedMemory();
-        mPeak = total;
-        mFreedSinceHandBack = 0;
+    HandBackMemory(total);
+}
+
+void ClientBudget::HandBackMemory(qint64 total)
+{
+    const qint64 most = std::max(mPeak, mFreedSinceHandBack);
+    const bool isWorth =
+        (most >= kHandBackAfterBytes || mFreedSinceHandBack >= kHandBackAfterFreedBytes) && total <= most / 4;
+    if (!isWorth || mHandBackTimer.isActive())
+        return;
+    const auto sinceLast = std::chrono::steady_clock::now() - mLastHandBack;
+    if (sinceLast < kLeastBetweenHandBacks) {
+        mHandBackTimer.start(std::chrono::ceil<std::chrono::milliseconds>(kLeastBetweenHandBacks - sinceLast));
+        return;
     }
+    Platform::ReleaseFreedMemory();
+    mLastHandBack = std::chrono::steady_clock::now();
+    mPeak = total;
+    mFreedSinceHandBack = 0;
 }
 
 std::optional<std::size_t> ClientBudget::NextTurn(std::span<const Waiter> waiting, Turn turn, bool areRepliesTaken)

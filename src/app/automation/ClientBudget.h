@@ -14,13 +14,13 @@ class AutomationConnection;
 
 // What all clients together make the server hold: the replies that wait to be sent, the commands read and not yet run,
 // unfinished commands, and what waits in the connections' socket buffers. Past the budget, the connections that hold
-// more than an even share are not read until the others have taken their replies; one that holds nothing is always
-// read, so a new client is always heard. So that what they hold can drain even when every holder is above its share,
-// one of those that wait, in the order in which they came to wait, has a turn at a time. A turn ends once its share
-// has been read and run, or after kLongestTurn, whether or not its replies have gone: a client that never reads them
-// has them held against its own limits. The next turn comes only while the connection that takes the replies keeps up
-// with them, since every reply goes there. Once much of what was held, or many connections, have gone, the freed
-// memory is handed back to the system.
+// more than an even share are not read until the others have taken their replies, and past it by more than such a
+// share, none that holds anything is; one that holds nothing is always read, so a new client is always heard. So that
+// what they hold can drain even when every holder is above its share, one of those that wait, in the order in which
+// they came to wait, has a turn at a time. A turn ends once its share has been read and run, or after kLongestTurn,
+// whether or not its replies have gone: a client that never reads them has them held against its own limits. The next
+// turn comes only while the connection that takes the replies keeps up with them, since every reply goes there. Once
+// much of what was held, or many connections, have gone, the freed memory is handed back to the system, whoever stays.
 class ClientBudget : public QObject {
 public:
     static constexpr qint64 kMostHeldBytes = 32 << 20;
@@ -30,7 +30,9 @@ public:
     ClientBudget();
 
     // Whether a connection that holds this much may read more, while all hold the total and that many hold anything,
-    // unless it has the turn past the budget.
+    // unless it has the turn past the budget. Clients that never drain keep their shares, so that newcomers may not
+    // take shares of a budget that is spent: what all hold stays within the budget and one share, and what each
+    // newcomer reads before it holds anything.
     static bool MayRead(qint64 held, qint64 total, int holders);
 
     // What the turn past the budget looks at in each connection that waits.
@@ -72,6 +74,7 @@ private:
     qint64 CountHeld(int& holders);
     void Review();
     void PassTheTurn();
+    void HandBackMemory(qint64 total);
 
     std::vector<AutomationConnection*> mConnections;
     std::vector<AutomationConnection*> mWaiting;
@@ -88,4 +91,7 @@ private:
     // connections that have gone.
     qint64 mPeak = 0;
     qint64 mFreedSinceHandBack = 0;
+    std::chrono::steady_clock::time_point mLastHandBack;
+    // Hands back what was freed since, once the least time between hand-backs has passed.
+    QTimer mHandBackTimer;
 };

@@ -19,6 +19,8 @@ namespace {
 // After this long without a descriptor, the listener tries again, if no connection of its own has ended meanwhile.
 constexpr int kPauseMilliseconds = 250;
 constexpr int kBacklog = 128;
+// The most that short writes gather in one block while they wait to be sent.
+constexpr qsizetype kSharedBlockSize = 16 * 1024;
 
 quint16 LocalPortOf(int descriptor)
 {
@@ -135,7 +137,12 @@ void DescriptorSocket::Write(const QByteArray& bytes)
 {
     if (!IsConnected() || bytes.isEmpty())
         return;
-    mUnsent.push_back(bytes);
+    // Short writes, such as many short replies, share blocks: each block of its own would take several times its
+    // size.
+    if (!mUnsent.empty() && mUnsent.back().size() + bytes.size() <= kSharedBlockSize)
+        mUnsent.back().append(bytes);
+    else
+        mUnsent.push_back(bytes);
     mUnsentBytes += bytes.size();
     if (!Send())
         mWriteNotifier.setEnabled(true);

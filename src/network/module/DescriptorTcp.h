@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/Network.h"
+#include "platform/SpareDescriptors.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -80,7 +81,7 @@ public:
     // Descriptors that connections may not take, so that when they have taken all others, the program can still save,
     // export and show why something failed. They are free whatever the listener does: it holds them only while it
     // takes a connection, which it does only if it could hold them all.
-    static constexpr std::size_t kReservedDescriptors = 32;
+    static constexpr std::size_t kReservedDescriptors = Platform::kKeptDescriptors;
 
 private:
     bool IsConnectionWaiting() const;

@@ -134,16 +134,25 @@ TEST(CommandBufferTest, ABatchHoldsOnlyTheBytesOfItsCommandsAndTakesEarlierOnesF
     EXPECT_EQ(rest.back(), "c");
 }
 
+// And only while all together are past it by no more than such a share: otherwise each newcomer among clients that
+// never drain would take a share of a budget spent already, and the shares would add up without bound.
 TEST(ClientBudgetTest, PastTheBudgetOnlyThoseThatHoldLessThanAnEvenShareAreRead)
 {
     constexpr qint64 kBudget = ClientBudget::kMostHeldBytes;
+    constexpr qint64 kShare = kBudget / 100;
     const struct {
         qint64 held, total;
         int holders;
         bool mayRead;
     } cases[] = {
-        {kBudget, kBudget, 1, true},   {kBudget / 2, kBudget + 1, 2, false}, {kBudget / 2 - 1, kBudget + 1, 2, true},
-        {0, 100 * kBudget, 100, true}, {1, 100 * kBudget, 100, true},        {kBudget / 100, 2 * kBudget, 100, false},
+        {kBudget, kBudget, 1, true},
+        {kBudget / 2, kBudget + 1, 2, false},
+        {kBudget / 2 - 1, kBudget + 1, 2, true},
+        {0, 100 * kBudget, 100, true},
+        {kShare, 2 * kBudget, 100, false},
+        {1, kBudget + kShare, 100, true},
+        {1, kBudget + kShare + 1, 100, false},
+        {1, 100 * kBudget, 100, false},
     };
     for (const auto& each : cases)
         EXPECT_EQ(ClientBudget::MayRead(each.held, each.total, each.holders), each.mayRead)
