@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // The real program under a real X server, whose screen the pictures are compared with.
@@ -34,6 +36,11 @@ protected:
     QImage SaveAs(const std::string& name) const
     {
         const QString path = QString::fromStdString(ScratchFolder() / name);
+        // On a busy machine the window manager may leave a new dialog without the keyboard, as a user would find it
+        // and click it; the pictures, not the focus, are what this test is about.
+        if (!Eventually([this] { return mDesktop.HasWindow("^Save File$"); }))
+            throw std::runtime_error("no save dialog");
+        mDesktop.Xdotool({"search", "--name", "^Save File$", "windowactivate"});
         mDesktop.WaitForActiveWindow("^Save File$");
         mDesktop.Xdotool({"type", "--delay", "1", path});
         mDesktop.Xdotool({"key", "Return"});
