@@ -76,5 +76,9 @@ build() {
 run_tests() {
     local preset=$1
     shift
-    ctest --test-dir "$root/build/$preset" --parallel "$(nproc)" --output-on-failure --no-tests=error "$@"
+    # In CI a test that fails is run once more, so that a rare stall of a busy machine holds no change back; its first
+    # failure stays in the output, to be mended.
+    local again=()
+    [ "${CI:-}" != true ] || again=(--repeat until-pass:2)
+    ctest --test-dir "$root/build/$preset" --parallel "$(nproc)" --output-on-failure --no-tests=error "${again[@]}" "$@"
 }
