@@ -265,9 +265,12 @@ TEST_F(PipelinedCommandsTest, WhatAClientSentDuringALongCommandRunsAfterItThough
         std::this_thread::sleep_for(kWhileItRuns);
         EXPECT_FALSE(pipe.ReadToEnd().empty());
         EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(saved); })) << (resets ? "reset" : "closed");
-        // The save's window closes a moment after its file is in place; until then a change is refused.
+        // The save's window closes a moment after its file is in place; until then a change is refused. The save's
+        // reply, whose client has gone, goes to whichever connection is the newest then, and so may the reply to a
+        // change asked just before: a question asked afresh until its own answer comes is answered once all that has
+        // gone.
         EXPECT_TRUE(Eventually([&] { return AutomationClient(Port()).Ask("SET_CAPTURE_SECONDS,0.3") == "ACK"; }));
-        EXPECT_EQ(AutomationClient(Port()).Ask("GET_SAMPLE_RATE"), mRate);
+        EXPECT_TRUE(Eventually([&] { return AutomationClient(Port()).Ask("GET_SAMPLE_RATE") == mRate; }));
     }
 }
 
