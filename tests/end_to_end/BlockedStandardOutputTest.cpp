@@ -7,6 +7,7 @@
 #include "support/end_to_end/AutomationClient.h"
 #include "support/end_to_end/ProgramOnDesktop.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/ReadWhatWaits.h"
 #include "support/platform/ScratchFolder.h"
 #include "support/platform/WithoutPrivileges.h"
 
@@ -63,14 +64,7 @@ public:
     RootsUnreadPipe(const RootsUnreadPipe&) = delete;
     RootsUnreadPipe& operator=(const RootsUnreadPipe&) = delete;
 
-    std::string Take() const
-    {
-        std::string taken;
-        char block[65536];
-        for (ssize_t size; (size = read(mReader, block, sizeof block)) > 0;)
-            taken.append(block, static_cast<std::size_t>(size));
-        return taken;
-    }
+    std::string Take() const { return ReadWhatWaits(mReader); }
 
     const std::string mPath;
 

@@ -6,6 +6,7 @@
 #include "support/end_to_end/ProgramOnDesktop.h"
 #include "support/end_to_end/RunningProgram.h"
 #include "support/platform/Eventually.h"
+#include "support/platform/ReadWhatWaits.h"
 #include "support/platform/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -56,14 +57,7 @@ public:
         return ioctl(mReader, FIONREAD, &waiting) == 0 && waiting >= fcntl(mReader, F_GETPIPE_SZ);
     }
     // Reads what it holds now.
-    std::string Take() const
-    {
-        std::string taken;
-        char block[4096];
-        for (ssize_t size; (size = read(mReader, block, sizeof block)) > 0;)
-            taken.append(block, static_cast<std::size_t>(size));
-        return taken;
-    }
+    std::string Take() const { return ReadWhatWaits(mReader); }
 
     const std::string mPath;
 
